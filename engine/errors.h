@@ -1,6 +1,8 @@
 #pragma once
-// Error types of the core. Everything else the core does cannot fail for
-// well-formed input.
+// Error types of the core, and the flag that asks it to stop. Everything else
+// the core does cannot fail for well-formed input.
+#include <atomic>
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -19,5 +21,21 @@ class InternalError : public std::logic_error {
  public:
   using std::logic_error::logic_error;
 };
+
+// The user asked a long computation to stop (a cancel button, an interrupt):
+// thrown from the search or the aligner at the next point where stopping is
+// safe. Nothing the computation would have replaced has been changed.
+class Cancelled : public std::exception {
+ public:
+  const char* what() const noexcept override { return "cancelled"; }
+};
+
+// Set by whoever wants the computation to stop (any thread, or a signal
+// handler); read with relaxed loads at safe points. Not owned by the readers.
+using CancelFlag = std::atomic<bool>;
+
+inline void ThrowIfCancelled(const CancelFlag* flag) {
+  if (flag != nullptr && flag->load(std::memory_order_relaxed)) throw Cancelled();
+}
 
 }  // namespace zenphal
