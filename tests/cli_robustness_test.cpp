@@ -102,7 +102,7 @@ TEST(CliRobustness, DevicesAreWrittenToNotReplaced) {
 TEST(CliRobustness, NarrowRangesAreRefusedWithTheReason) {
   const Result r = RunCli("decompose example:5 example:6 --mismatch 1,1.005");
   EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("is narrower than 0.01"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("mismatch score range [1, 1.005] is narrower than 0.01"), std::string::npos) << r.err;
   EXPECT_EQ(RunCli("decompose -q example:5 example:6 --mismatch 1,1.01").status, 0);
 }
 
