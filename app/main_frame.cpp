@@ -83,7 +83,9 @@ CMainFrame::CMainFrame(CZENPHApp* app) : m_app(app) {
   }
   file->addSeparator();
   file->addAction(Command(kIdAppExit));
-  QMenu* compute = NewMenu(QStringLiteral("&Compute"));
+  // "Compute" has no mnemonic letter: the keyboard reaches it from its
+  // neighbours, Alt+F then Right or Alt+V then Left.
+  QMenu* compute = NewMenu(QStringLiteral("Compute"));
   for (int id : {kIdStartCompute, kIdExampleDemo, kIdViewAllAlignment}) compute->addAction(Command(id));
   QMenu* view = NewMenu(QStringLiteral("&View"));
   for (int id : {kIdViewRegionNumbers, kIdViewColourRegions, kIdViewAxisValues}) view->addAction(Command(id));

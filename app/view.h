@@ -31,8 +31,8 @@ inline constexpr const char* kNothingToExportText = "No decomposition to export 
 
 // The message of a click in the frame outside the rectangle's image.
 inline constexpr const char* kNotInParameterSpaceText =
-    "This rectangle is not in the parameter space. The reason is that the range of mismatch score doesn't agree "
-    "with the range of gap score.";
+    "This rectangle is not in the parameter space.The reason is that the range of mismatchscore doesn't agree "
+    "with the range of gapscore.";
 
 // The click marker's colours.
 inline const QColor kMarkerFillColour{20, 20, 200};

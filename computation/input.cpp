@@ -49,6 +49,16 @@ void ReadScores(const ScoreTexts& texts, ComputationInput& input) {
   input = std::move(read);
 }
 
+std::optional<std::string> RangeProblem(const char* name, float from, float to) {
+  const RangeFault fault = RangeFaultOf(from, to);
+  if (fault == RangeFault::kNone) return std::nullopt;
+  std::string text = std::string(name) + " range [";
+  AppendScoreText(from, text);
+  text += ", ";
+  AppendScoreText(to, text);
+  return text + "] " + RangeFaultReason(fault);
+}
+
 void CheckRanges(const ComputationInput& input) {
   if (auto problem = RangeProblem("mismatch score", input.mismatchFrom, input.mismatchTo)) {
     throw FieldError(InputField::kMismatchFrom, *problem);

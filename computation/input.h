@@ -89,8 +89,14 @@ float ReadScore(InputField field, std::string_view text);
 // input is unchanged then.
 void ReadScores(const ScoreTexts& texts, ComputationInput& input);
 
-// Throws FieldError (kMismatchFrom or kGapFrom) for a range the search cannot
-// decompose: not finite, below 0, empty or inverted.
+// Why a range cannot be decomposed (RangeFaultOf), with its name and its
+// ends written as the reports write scores (AppendScoreText): "mismatch score
+// range [0, 0.005] is narrower than 0.01; ...", or nullopt when it can.
+std::optional<std::string> RangeProblem(const char* name, float from, float to);
+
+// Throws FieldError (kMismatchFrom or kGapFrom) with RangeProblem's text for a
+// range the search cannot decompose: not finite, below 0, empty or inverted,
+// narrower than 0.01.
 void CheckRanges(const ComputationInput& input);
 
 // Puts two structures as read (their texts and labels) into input, with

@@ -19,12 +19,16 @@ namespace zenphal {
 // The narrowest range the search decomposes faithfully.
 inline constexpr double kMinimumRangeWidth = 0.01;
 
-// Why a range of the rectangle cannot be decomposed (not finite, reaching
-// below 0, empty or inverted, narrower than kMinimumRangeWidth), or nullopt
-// when it can. The message begins
-// with the range's name and values: "mismatch score range [2.000000, ...".
-std::optional<std::string> RangeProblem(const char* name, float from, float to);
-// The same for both ranges, the mismatch range first.
+// Why a range of the rectangle cannot be decomposed, or kNone when it can.
+enum class RangeFault { kNone, kNotFinite, kBelowZero, kEmptyOrInverted, kTooNarrow };
+RangeFault RangeFaultOf(float from, float to);
+// The fault in words, to follow a range's name (and values):
+// "is empty or inverted; the lower end must be below the upper end".
+const char* RangeFaultReason(RangeFault fault);
+// The first faulty range of a rectangle, the mismatch range first, named
+// without its values ("gap score range is empty or inverted; ..."), or
+// nullopt. The front ends check the ranges first (computation/input.h), with
+// the values written as the reports write scores.
 std::optional<std::string> RectangleProblem(float mismatchFrom, float mismatchTo, float gapFrom, float gapTo);
 
 class CDecomposition {

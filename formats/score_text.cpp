@@ -40,6 +40,13 @@ void AppendScoreText(float v, std::string& text) {
   }
   const double whole = std::floor(static_cast<double>(v));
   if (whole == std::ceil(static_cast<double>(v))) {
+    if (whole >= 1e18) {
+      // Past what a long long holds: the float's exact value, still without a point.
+      char digits[64];
+      const auto end = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed);
+      text.append(digits, end.ptr);
+      return;
+    }
     AppendWholeNumber(static_cast<long long>(whole), text);
     return;
   }

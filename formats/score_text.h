@@ -15,7 +15,8 @@ void AppendShortDecimal(int16_t v, std::string& text);
 // Appends a score: "0" for zero, whole numbers without a point ("2"), others
 // with exactly three truncated decimals taken from the single-precision value
 // ("2.500", "0.699" for 0.7f). Negative scores get a minus sign before the
-// text of their magnitude.
+// text of their magnitude; whole numbers of 1e18 and more, past a long
+// long, with all the digits of the float's exact value.
 void AppendScoreText(float v, std::string& text);
 
 // Reads a score the way the dialogs always have: integer digits up to the

@@ -229,7 +229,7 @@ TEST(CliBatch, WhatStopsABatchIsOneLineBeforeAnyWork) {
        std::string(ZENPHAL_EXAMPLES_DIR) + "/trnas.ct: --all-pairs takes a Stockholm file"},
       {"--all-pairs " + kTrna2 + " --shard 3/2", "--shard: '3/2' is not I/N with 1 <= I <= N"},
       {"--all-pairs " + kTrna2 + " --at 3,1", "--at: '3,1' lies outside the score rectangle"},
-      {"--all-pairs " + kTrna2 + " --mismatch 2,1", "mismatch score range [2.000000, 1.000000] is empty or inverted"},
+      {"--all-pairs " + kTrna2 + " --mismatch 2,1", "mismatch score range [2, 1] is empty or inverted"},
       {"--all-pairs " + kTrna2 + " --jobs 0", "--jobs"},
   };
   for (const auto& c : cases) {

@@ -100,9 +100,15 @@ TEST(CliRobustness, DevicesAreWrittenToNotReplaced) {
 }
 
 TEST(CliRobustness, NarrowRangesAreRefusedWithTheReason) {
-  const Result r = RunCli("decompose example:5 example:6 --mismatch 1,1.005");
-  EXPECT_EQ(r.status, 2);
-  EXPECT_NE(r.err.find("is narrower than 0.01"), std::string::npos) << r.err;
+  // The ends are written as the reports write scores: 1.005 reads as the
+  // float 1.00499999, whose three truncated decimals are 004.
+  for (const auto& [range, shown] : {std::pair{"0,0.005", "[0, 0.005]"}, std::pair{"1,1.005", "[1, 1.004]"}}) {
+    const Result r = RunCli(std::string("decompose example:5 example:6 --mismatch ") + range);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, std::string("zenphal-cli: mismatch score range ") + shown +
+                         " is narrower than 0.01; the search tells scores apart only to 0.001 and cannot decompose "
+                         "so narrow a strip\n");
+  }
   EXPECT_EQ(RunCli("decompose -q example:5 example:6 --mismatch 1,1.01").status, 0);
 }
 

@@ -65,7 +65,7 @@ TEST(CliErrors, BadInputExitsTwoWithOneClearLine) {
       {"align example:1 " + noBases + " --at 1,1", "the structure has no bases"},
       {"align example:1 " + badStems + " --at 1,1", "not a multiple of 3"},
       {"align example:1 " + notLayout + " --at 1,1", "not a structure text: no '>' line after the bases"},
-      {"decompose example:1 example:2 --mismatch 2,2", "mismatch score range [2.000000, 2.000000] is empty"},
+      {"decompose example:1 example:2 --mismatch 2,2", "mismatch score range [2, 2] is empty"},
       {"decompose example:1 example:2 --gap 3,1", "gap score range"},
       {"decompose example:1 example:2 --report /nonexistent/dir/r.txt", "/nonexistent/dir/r.txt: cannot create"},
       {"align example:1", "RNA2 is required"},

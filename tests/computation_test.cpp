@@ -80,6 +80,37 @@ TEST(ComputationInput, RangesAreCheckedByRange) {
   }
 }
 
+TEST(ComputationInput, RangeMessagesWriteTheEndsAsTheReportsDo) {
+  // The ends as read from their texts, written as the reports write scores:
+  // whole numbers without a point, others with three truncated decimals.
+  const auto problem = [](const char* name, const char* from, const char* to) {
+    return RangeProblem(name, ParseScoreText(from), ParseScoreText(to)).value_or("accepted");
+  };
+  const std::string tooNarrow =
+      "is narrower than 0.01; the search tells scores apart only to 0.001 and cannot decompose so narrow a strip";
+  EXPECT_EQ(problem("mismatch score", "0", "0.005"), "mismatch score range [0, 0.005] " + tooNarrow);
+  EXPECT_EQ(problem("gap score", "1.05", "1.055"), "gap score range [1.049, 1.054] " + tooNarrow);
+  EXPECT_EQ(problem("gap score", "2", "1"),
+            "gap score range [2, 1] is empty or inverted; the lower end must be below the upper end");
+  EXPECT_EQ(problem("gap score", "2.5", "2.5"),
+            "gap score range [2.500, 2.500] is empty or inverted; the lower end must be below the upper end");
+  EXPECT_EQ(problem("gap score", "0", "0.01"), "accepted");
+  EXPECT_EQ(*RangeProblem("gap score", -0.5f, 2.0f),
+            "gap score range [-0.500, 2] reaches below 0; scores must be 0 or more");
+  EXPECT_EQ(*RangeProblem("mismatch score", 0.0f, std::numeric_limits<float>::infinity()),
+            "mismatch score range [0, inf] is not finite");
+  // CheckRanges throws that text, naming the range's first field.
+  ComputationInput in;
+  in.gapTo = ParseScoreText("0.005");
+  try {
+    CheckRanges(in);
+    FAIL() << "accepted a gap range of 0.005";
+  } catch (const FieldError& e) {
+    EXPECT_EQ(e.field, InputField::kGapFrom);
+    EXPECT_EQ(std::string(e.what()), "gap score range [0, 0.005] " + tooNarrow);
+  }
+}
+
 TEST(Computation, StructureErrorsNameTheStructureByItsLabel) {
   ComputationInput in = Trnas();
   in.label2 = "my.ct#2";

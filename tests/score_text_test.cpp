@@ -38,6 +38,12 @@ TEST(ScoreText, WholeNumbersHaveNoPoint) {
   EXPECT_EQ(Score(3.0f), "3");
   EXPECT_EQ(Score(2.0f), "2");
   EXPECT_EQ(Score(40000.0f), "40000");
+  EXPECT_EQ(Score(999999999.0f), "1000000000");
+  // Beyond a long long's range (a document file may hold such a range end):
+  // the float's exact value.
+  EXPECT_EQ(Score(1e30f), "1000000015047466219876688855040");
+  EXPECT_EQ(Score(-1e30f), "-1000000015047466219876688855040");
+  EXPECT_EQ(Score(3.4e38f), "339999995214436424907732413799364296704");
 }
 
 TEST(ScoreText, FractionsAreTruncatedToThreeDigitsOfTheFloat) {
@@ -53,6 +59,7 @@ TEST(ScoreText, FractionsAreTruncatedToThreeDigitsOfTheFloat) {
   EXPECT_EQ(Score(1.0004f), "1.000");
   EXPECT_EQ(Score(0.7f), "0.699");  // 0.699999988 as a float
   EXPECT_EQ(Score(2.3f), "2.299");
+  EXPECT_EQ(Score(0.005f), "0.004");  // 0.00499999989 as a float
 }
 
 TEST(ScoreText, NegativeScoresGetASign) {

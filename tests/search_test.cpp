@@ -124,8 +124,16 @@ TEST(Search, RejectsDegenerateRectangles) {
     EXPECT_THROW(d.Run(), InputError);
   }
   EXPECT_EQ(*RectangleProblem(0, 2, 2, 1),
-            "gap score range [2.000000, 1.000000] is empty or inverted; the lower end must be below the upper end");
+            "gap score range is empty or inverted; the lower end must be below the upper end");
+  EXPECT_EQ(*RectangleProblem(0, 0.005f, 2, 1),
+            "mismatch score range is narrower than 0.01; the search tells scores apart only to 0.001 and cannot "
+            "decompose so narrow a strip");
   EXPECT_FALSE(RectangleProblem(0, 2, 0, 2).has_value());
+  EXPECT_EQ(RangeFaultOf(NAN, 1), RangeFault::kNotFinite);
+  EXPECT_EQ(RangeFaultOf(-1, 1), RangeFault::kBelowZero);
+  EXPECT_EQ(RangeFaultOf(1, 1), RangeFault::kEmptyOrInverted);
+  EXPECT_EQ(RangeFaultOf(1, 1.005f), RangeFault::kTooNarrow);
+  EXPECT_EQ(RangeFaultOf(1, 1.01f), RangeFault::kNone);  // 0.00999999 in floats counts as 0.01
 }
 
 TEST(Search, BoundedLoopsFinishAndSayIncomplete) {

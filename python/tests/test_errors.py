@@ -94,6 +94,17 @@ def test_bad_rectangles_raise_the_cli_message_before_any_file_is_read():
         assert str(raised.value) == expected
 
 
+def test_range_messages_write_the_ends_as_the_reports_do():
+    narrow = ("mismatch score range [0, 0.005] is narrower than 0.01; the search tells scores apart only to 0.001 "
+              "and cannot decompose so narrow a strip")
+    for mismatch in [(0, 0.005), ("0", "0.005")]:
+        with pytest.raises(ValueError) as raised:
+            zenphal.decompose("example:1", "example:2", mismatch=mismatch)
+        assert str(raised.value) == narrow
+    with pytest.raises(ValueError, match=r"^gap score range \[2.500, 1\] is empty or inverted"):
+        zenphal.decompose("example:1", "example:2", gap=(2.5, 1))
+
+
 def test_wrong_types_raise_type_error():
     with pytest.raises(TypeError, match="mismatch must be a pair of scores"):
         zenphal.decompose("example:1", "example:2", mismatch="0,2")

@@ -254,21 +254,31 @@ class ComputeTest : public QObject {
     QVERIFY(report.startsWith(QStringLiteral("MatchScore:1\r\nMismatchScore:0\r\nIndelScore:0.500\r\nGapScore:0\r\n")));
   }
 
-  void ClickAboveANarrowRectangleIsRefused() {
-    // [0, 10] x [0, 5]: the image ends at y = 300.
-    doc_->Compute(BuildComputation(SmallInput(10.0f, 5.0f)), view_);
-    {
-      MessageCatcher message;
-      view_->OnLButtonDown(QPoint(350, 299));
-      // The message with its missing spaces put in.
-      QCOMPARE(message.text(),
-               QStringLiteral("This rectangle is not in the parameter space. The reason is that the range of "
-                              "mismatch score doesn't agree with the range of gap score."));
-      QCOMPARE(message.title(), QStringLiteral("ZENPH"));
+  void ClickOutsideANonSquareRectangleIsRefused() {
+    // The message byte for byte, its missing spaces included.
+    const QByteArray expected =
+        "This rectangle is not in the parameter space.The reason is that the range of mismatchscore doesn't agree "
+        "with the range of gapscore.";
+    const struct {
+      float mismatchTo, gapTo;
+      QPoint refused, accepted;
+    } cases[] = {
+        {10.0f, 5.0f, QPoint(350, 299), QPoint(350, 300)},  // s = 50: the image ends at y = 300 (above it)
+        {4.0f, 8.0f, QPoint(351, 300), QPoint(350, 300)},   // s = 62.5: it ends at x = 350 (to its right)
+    };
+    for (const auto& c : cases) {
+      doc_->Compute(BuildComputation(SmallInput(c.mismatchTo, c.gapTo)), view_);
+      {
+        MessageCatcher message;
+        view_->OnLButtonDown(c.refused);
+        QVERIFY(message.caught());
+        QCOMPARE(message.text().toLatin1(), expected);
+        QCOMPARE(message.title(), QStringLiteral("ZENPH"));
+      }
+      OnModal<CResultDlg> accepted([](CResultDlg* d) { d->accept(); });
+      view_->OnLButtonDown(c.accepted);
+      QVERIFY(accepted.handled());
     }
-    OnModal<CResultDlg> accepted([](CResultDlg* d) { d->accept(); });
-    view_->OnLButtonDown(QPoint(350, 300));
-    QVERIFY(accepted.handled());
   }
 
   void AllAlignmentsBeforeAnyComputation() {

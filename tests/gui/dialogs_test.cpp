@@ -182,8 +182,15 @@ class DialogsTest : public QObject {
     Edit(&dialog, 1011)->setText(QStringLiteral("2"));
     message = PressOk(&dialog);
     QVERIFY2(message.startsWith(QStringLiteral("Mismatch Score Range: Mismatch score range")), qPrintable(message));
-    QVERIFY(message.contains(QStringLiteral("empty or inverted")));
+    QVERIFY2(message.contains(QStringLiteral("range [2, 2] is empty or inverted")), qPrintable(message));
+    // The ends are written as the reports write scores, not with six decimals.
     Edit(&dialog, 1011)->setText(QStringLiteral("0"));
+    Edit(&dialog, 1012)->setText(QStringLiteral("0.005"));
+    message = PressOk(&dialog);
+    QVERIFY2(message.startsWith(QStringLiteral("Mismatch Score Range: Mismatch score range [0, 0.005] is narrower "
+                                               "than 0.01")),
+             qPrintable(message));
+    Edit(&dialog, 1012)->setText(QStringLiteral("2"));
     Edit(&dialog, 1013)->setText(QStringLiteral("3"));
     message = PressOk(&dialog);
     QVERIFY2(message.startsWith(QStringLiteral("Gap Score Range:")), qPrintable(message));

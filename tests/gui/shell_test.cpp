@@ -100,6 +100,37 @@ class ShellTest : public QObject {
     QCOMPARE(app.Documents().constFirst()->Title(), QStringLiteral("ZENPH1"));
   }
 
+  void ComputeMenuIsReachedFromItsNeighbours() {
+    CZENPHApp app;
+    app.InitInstance({});
+    CMainFrame* frame = app.MainFrame();
+    frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(frame));
+    const QList<QAction*> titles = frame->menuBar()->actions();
+    QCOMPARE(titles[1]->text(), QStringLiteral("Compute"));  // no mnemonic letter
+    QMenu* file = titles[0]->menu();
+    QMenu* compute = titles[1]->menu();
+    QMenu* view = titles[2]->menu();
+    // Alt+F opens File, Right moves on to Compute.
+    QTest::keyClick(frame, Qt::Key_F, Qt::AltModifier);
+    QTRY_VERIFY(file->isVisible());
+    QTest::keyClick(file, Qt::Key_Right);
+    QTRY_VERIFY(compute->isVisible());
+    QVERIFY(!file->isVisible());
+    QTest::keyClick(compute, Qt::Key_Escape);
+    QTRY_VERIFY(!compute->isVisible());
+    QTest::keyClick(frame, Qt::Key_Escape);
+    // Alt+V opens View, Left moves back to Compute.
+    QTest::keyClick(frame, Qt::Key_V, Qt::AltModifier);
+    QTRY_VERIFY(view->isVisible());
+    QTest::keyClick(view, Qt::Key_Left);
+    QTRY_VERIFY(compute->isVisible());
+    // Return there runs its first item, "Start Compute".
+    QCOMPARE(compute->activeAction(), frame->Command(kIdStartCompute));
+    QTest::keyClick(compute, Qt::Key_Escape);
+    QTRY_VERIFY(!compute->isVisible());
+  }
+
   void MenusFollowTheCommandTable() {
     CZENPHApp app;
     app.InitInstance({});
@@ -108,7 +139,7 @@ class ShellTest : public QObject {
     QCOMPARE(MenuTexts(frame->menuBar()),
              (QStringList{"&File: &New\tCtrl+N | &Open...\tCtrl+O | &Close | &Save\tCtrl+S | Save &As... | "
                                       "&Export Picture... | - | E&xit",
-                          "&Compute: Start Compute | Example Demo | View All Alignment",
+                          "Compute: Start Compute | Example Demo | View All Alignment",
                           "&View: Region &Numbers | &Colour Regions | &Axis Values | - | &Fit Picture to Window | - | "
                           "Colour by Agreement",
                           "&Window: &New Window | &Cascade | &Tile | &Arrange Icons",
