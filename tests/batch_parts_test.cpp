@@ -115,7 +115,7 @@ TEST(PairSummaryRecord, AgreementColumnsAndTheReferenceReadBack) {
   EXPECT_EQ(back.agreementPolygon, 3);
   EXPECT_EQ(back.nearBestShare, s.nearBestShare);
   EXPECT_TRUE(SummaryTableRow(s).ends_with("\tfalse\t0.923077\t3\t0.407150\n")) << SummaryTableRow(s);
-  EXPECT_TRUE(SummaryTableHeader().ends_with("\tincomplete\tbest_agreement\tagreement_polygon\tnear_best_share\n"));
+  EXPECT_TRUE(SummaryTableHeader().ends_with("\tincomplete\tbest_agreement\tagreement_polygon\tnear_best_share\tcertified\n"));
   // Nothing agrees: the best is 0 and no share is near it.
   s.bestAgreement = 0.0;
   s.nearBestShare.reset();
