@@ -125,6 +125,7 @@ PairSummary ComputePair(const BatchPlan& plan, const BatchPair& pair, ProgressFa
   s.probes = computation.Decomposition().AlignerCalls();
   s.seconds = seconds.count();
   s.incomplete = computation.Decomposition().Incomplete();
+  s.certified = computation.Decomposition().Certified();
   s.pointPolygon = robustness.polygon + 1;
   s.robustness = robustness.share;
   s.optimalAtPoint = robustness.optimalPolygons;

@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "decomposition/exact_cell.h"
 #include "decomposition/geometry.h"
 #include "decomposition/progress.h"
 #include "engine/aligner.h"
@@ -38,6 +40,7 @@ class CDecomposition {
   struct Limits {
     int boundarySteps = 10000;       // alignments met along one ray
     int directionsPerPolygon = 20000;
+    int completionRounds = 1000;     // rounds of the exact check and certificate
   };
 
   void Init(float mismatchFrom, float mismatchTo, float gapFrom, float gapTo);
@@ -74,7 +77,17 @@ class CDecomposition {
   // was hit or no polygon was found.
   long AlignerCalls() const { return alignerCalls_; }
   long ComputeCalls() const { return computeCalls_; }
+  // Whether the last run is certified: at every vertex of the exact cells of
+  // the listed alignments, no unlisted alignment scores better than every
+  // listed one, so every alignment that is optimal on a region of positive
+  // area is listed. An uncertified run is incomplete.
+  bool Certified() const { return certified_; }
   bool Incomplete() const { return incomplete_; }
+  // Of the last run: the polygons that the first exploration lost and the
+  // exact check found again (they follow the others in the list), and the
+  // probes the certificate made.
+  int RecoveredCount() const { return recoveredCount_; }
+  long CertificateProbes() const { return certificateProbes_; }
   // Why the last run is incomplete, as one line for a warning; empty when
   // it is whole.
   std::string IncompleteReason() const;
@@ -91,6 +104,24 @@ class CDecomposition {
   void AddPolygon(const Record& record);
   void MarkSpan(float a, float b, float c, CAlignment& polygon);
   Point Crossing(const CAlignment& a, const CAlignment& b, const Ray& ray) const;
+  // Whether R, scoring scoreR, ties with the probe q, scoring f, at the
+  // current point: within 0.001, or within the single-precision resolution
+  // of scores as large as these.
+  bool Tied(double scoreR, float f, const CAlignment& r, const CAlignment& q) const;
+  // Where along the ray r stops being optimal against q, which wins at the
+  // point reached: between the origin and that point, never the marker.
+  Point TieAlongRay(const Ray& ray, const CAlignment& r, const CAlignment& q, Point reached) const;
+
+  // After the first exploration: examines exactly every region the list
+  // lacks and certifies the result (completion.cpp).
+  void Complete();
+  bool RecoverLostRegions(std::vector<Record>& examined);
+  bool CheckVertices();
+  bool ListFromInterior(Record record, const std::vector<ExactPoint>& cell, std::vector<Record>& examined);
+  void ExploreIncomplete();
+  void ExploreStuckDirection(CAlignment& polygon, float d, int edgesBefore);
+  void SetEdgesFromExactCell(CAlignment& record);
+  static constexpr double kTieUlps = 4.0;
   Record ComputeAt(float x, float y);
   Record ComputeHere();
 
@@ -103,7 +134,15 @@ class CDecomposition {
   long alignerCalls_ = 0;
   long computeCalls_ = 0;
   bool incomplete_ = false;
+  bool certified_ = false;
+  int recoveredCount_ = 0;
+  long certificateProbes_ = 0;
   bool probeCacheOn_ = true;
+  // While the run completes itself: polygons in their final order so far,
+  // and the cell vertices whose optimum is listed.
+  bool recovering_ = false;
+  std::vector<Record> completionOrder_;
+  std::unordered_set<uint64_t> verifiedVertices_;
   // Counts and rows computed at each point of this run, by the bits of the
   // aligner's (clamped) scores.
   std::unordered_map<uint64_t, CAlignment> probeCache_;

@@ -34,6 +34,12 @@ float DirectionAngle(Point p1, Point p2) {
   return static_cast<float>(g >= 0 ? g : g + kTwoPiD);
 }
 
+float TrueDirectionAngle(Point p1, Point p2) {
+  const double g = std::atan2(static_cast<double>(p2.y) - p1.y, static_cast<double>(p2.x) - p1.x);
+  const float angle = static_cast<float>(g >= 0 ? g : g + kTwoPiD);
+  return angle < kTwoPi ? angle : 0.0f;
+}
+
 float LineAngle(const ScoreLine& line) {
   if (line.vertical) return kHalfPi;
   const double g = std::atan(static_cast<double>(line.slope));

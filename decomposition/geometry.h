@@ -20,6 +20,9 @@ struct ParameterRectangle {
 enum Side { kLeftSide = 0, kTopSide = 1, kRightSide = 2, kBottomSide = 3, kNoSide = 4 };
 
 float DirectionAngle(Point p1, Point p2);  // in [0, 2pi)
+// The direction without tolerance (atan2), in [0, 2pi); for points so close
+// that DirectionAngle's tolerance would call the direction vertical.
+float TrueDirectionAngle(Point p1, Point p2);
 float LineAngle(const ScoreLine& line);     // in [0, pi)
 bool IsVerticalRay(const Ray& ray);
 Point RayLineIntersection(const Ray& ray, const ScoreLine& line);

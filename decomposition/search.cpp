@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <vector>
 
 #include "decomposition/decomposition.h"
 #include "engine/errors.h"
@@ -39,6 +40,9 @@ void CDecomposition::Run() {
   alignerCalls_ = 0;
   computeCalls_ = 0;
   incomplete_ = false;
+  certified_ = false;
+  recoveredCount_ = 0;
+  certificateProbes_ = 0;
   probeCache_.clear();
   progressDlg_ = progressFactory_ ? progressFactory_() : nullptr;
   ProgressScope scope{progressDlg_};
@@ -50,7 +54,7 @@ void CDecomposition::Run() {
   } cacheScope{probeCache_};
   Seed();
   Sweep();
-  std::erase_if(polygons_, [](const Record& r) { return r->EdgeCount() < 3; });
+  Complete();
   // Some alignment is optimal at every point, so an empty list is never the
   // whole answer (scores in the millions leave the search unable to tell
   // nearby points apart).
@@ -62,6 +66,9 @@ std::string CDecomposition::IncompleteReason() const {
   if (polygons_.empty()) {
     return "the search found no polygon; the decomposition is incomplete (scores this large may be beyond the "
            "search's resolution)";
+  }
+  if (!certified_) {
+    return "the exact check of the decomposition did not finish; alignments optimal somewhere may be missing";
   }
   return "the search hit one of its loop bounds; the decomposition may be incomplete";
 }
@@ -155,8 +162,33 @@ void CDecomposition::ExplorePolygon(const Record& R) {
       return;
     }
     const Point W = R->Witness();
+    const std::vector<float> openBefore = R->openBounds;
+    const float openAngleBefore = R->openAngle;
+    const int edgesBefore = R->EdgeCount();
     ExploreDirection(R, W.x, W.y, d);
+    if (R->openAngle == openAngleBefore && R->openBounds == openBefore) {
+      // Nothing was explored, so the same ray would be shot again forever.
+      ExploreStuckDirection(*R, d, edgesBefore);
+    }
   }
+}
+
+void CDecomposition::ExploreStuckDirection(CAlignment& R, float d, int edgesBefore) {
+  // The witness lies within the tolerance of the edge the ray met, where the
+  // tolerant angles of the fan collapse (two of them read as vertical). The
+  // fan's true angles cover d.
+  if (R.EdgeCount() > edgesBefore) {
+    const std::vector<float> openBefore = R.openBounds;
+    const float openAngleBefore = R.openAngle;
+    const Edge& e = R.edges.back();
+    const Point W = R.Witness();
+    MarkSpan(TrueDirectionAngle(W, Point{e.x1, e.y1}), TrueDirectionAngle(W, Point{e.x2, e.y2}), d, R);
+    if (R.openAngle != openAngleBefore || R.openBounds != openBefore) return;
+  }
+  // Still nothing: give up this one direction.
+  const float lo = std::max(0.0f, static_cast<float>(static_cast<double>(d) - 0.0004));
+  const float hi = std::min(kTwoPi, static_cast<float>(static_cast<double>(d) + 0.0004));
+  R.MarkExplored(lo, hi);
 }
 
 void CDecomposition::ExploreDirection(const Record& R, float x, float y, float d) {
@@ -221,7 +253,7 @@ CDecomposition::Record CDecomposition::FindBoundary(const Ray& ray, const Record
   Record q = ComputeAt(P.x, P.y);
   float f = static_cast<float>(aligner_->ScoreOf(*q));
   int steps = 0;
-  while (!WithinTolerance(aligner_->ScoreOf(*R), f)) {
+  while (!Tied(aligner_->ScoreOf(*R), f, *R, *q)) {
     if (++steps > limits_.boundarySteps) {
       incomplete_ = true;
       break;
@@ -229,13 +261,54 @@ CDecomposition::Record CDecomposition::FindBoundary(const Ray& ray, const Record
     // q beats R at P: list it, then move to where the two score equally.
     q->SetWitness(P.x, P.y);
     AddPolygon(q);
-    P = Crossing(*R, *q, ray);
-    aligner_->SetPoint(P.x, P.y);
     res = q;
+    const Point next = Crossing(*R, *q, ray);
+    if (next.HasMarkerCoordinate() || (next.x == P.x && next.y == P.y)) {
+      // No crossing ahead (the tie lies behind the origin, or the ray runs
+      // along it) or no progress: the ray ends here, never at the marker.
+      P = TieAlongRay(ray, *R, *q, P);
+      break;
+    }
+    P = next;
+    aligner_->SetPoint(P.x, P.y);
     q = ComputeHere();
     f = static_cast<float>(aligner_->ScoreOf(*q));
   }
   return res;
+}
+
+bool CDecomposition::Tied(double scoreR, float f, const CAlignment& r, const CAlignment& q) const {
+  const double difference = std::fabs(scoreR - static_cast<double>(f));
+  if (difference <= static_cast<double>(kTolerance)) return true;
+  // Large scores: a tie is what single precision cannot tell apart. The
+  // probe's score is held as a float, and the point lies on the two
+  // alignments' equal-score line only to the rounding of its coordinates and
+  // of the line's coefficients; both errors scale with these magnitudes.
+  const PointAligner& s = *aligner_;
+  const double magnitude = std::fabs(static_cast<double>(f)) +
+                           std::fabs(static_cast<double>(s.matchScore) * (r.matchCount - q.matchCount)) +
+                           std::fabs(static_cast<double>(s.mismatchScore) * (r.mismatchCount - q.mismatchCount)) +
+                           std::fabs(static_cast<double>(s.indelScore) * (r.indelCount - q.indelCount)) +
+                           std::fabs(static_cast<double>(s.gapScore) * (r.gapCount - q.gapCount));
+  constexpr double kFloatEpsilon = 1.0 / (1 << 23);
+  return difference <= kTieUlps * kFloatEpsilon * magnitude;
+}
+
+Point CDecomposition::TieAlongRay(const Ray& ray, const CAlignment& r, const CAlignment& q, Point reached) const {
+  // Along the ray, score(r) - score(q) = d0 + t * slope: r is optimal at the
+  // origin (t = 0), q wins at the point reached. The tie is at -d0 / slope,
+  // kept between the two; behind the origin, or with the two scoring in
+  // parallel, the boundary is the origin itself.
+  const Point origin{ray.x, ray.y};
+  const double ux = std::cos(static_cast<double>(ray.angle)), uy = std::sin(static_cast<double>(ray.angle));
+  const double dM = r.matchCount - q.matchCount, dX = r.mismatchCount - q.mismatchCount;
+  const double dI = r.indelCount - q.indelCount, dG = r.gapCount - q.gapCount;
+  const double d0 = dM * aligner_->matchScore - dI * aligner_->indelScore - dX * ray.x - dG * ray.y;
+  const double slope = -(dX * ux + dG * uy);
+  const double reachedT = static_cast<double>(Distance(origin, reached));
+  if (slope >= 0.0 || d0 <= 0.0) return origin;
+  const double t = std::min(-d0 / slope, reachedT);
+  return Point{static_cast<float>(ray.x + t * ux), static_cast<float>(ray.y + t * uy)};
 }
 
 CDecomposition::Record CDecomposition::NearestCrossing(const Ray& ray, const Record& R, Point& P) {
@@ -256,6 +329,9 @@ CDecomposition::Record CDecomposition::NearestCrossing(const Ray& ray, const Rec
   }
   if (found) return found;
   P = RayExit(Rectangle(), ray);
+  // A ray that leaves through no side (its origin lies outside, or it points
+  // out at a corner) is spent where it starts.
+  if (P.HasMarkerCoordinate()) P = origin;
   return nullptr;
 }
 
@@ -264,6 +340,7 @@ void CDecomposition::AddPolygon(const Record& T) {
     if (listed->SameAlignment(*T)) return;
   }
   polygons_.push_back(T);
+  if (recovering_) completionOrder_.push_back(T);
 }
 
 Point CDecomposition::Crossing(const CAlignment& a, const CAlignment& b, const Ray& ray) const {

@@ -71,6 +71,7 @@ nlohmann::ordered_json DecompositionJson(const CDecomposition& d, float match, f
   out["gap_range"] = {ShortestDecimalOf(d.gapFrom), ShortestDecimalOf(d.gapTo)};
   out["aligner_calls"] = d.AlignerCalls();
   out["incomplete"] = d.Incomplete();
+  out["certified"] = d.Certified();
   nlohmann::ordered_json polygons = nlohmann::ordered_json::array();
   for (int i = 0; i < d.PolygonCount(); ++i) {
     const CAlignment& p = d.Polygon(i);

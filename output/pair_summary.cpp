@@ -37,7 +37,8 @@ std::optional<double> OptionalNumber(const Json& v) {
 
 std::string SummaryTableHeader() {
   return "pair\trna1\trna2\tmember1\tmember2\tlength1\tlength2\tpolygons\tprobes\tseconds\tpoint\trobustness\t"
-         "point_polygon\toptimal_at_point\tincomplete\tbest_agreement\tagreement_polygon\tnear_best_share\n";
+         "point_polygon\toptimal_at_point\tincomplete\tbest_agreement\tagreement_polygon\tnear_best_share\t"
+         "certified\n";
 }
 
 std::string SummaryTableRow(const PairSummary& s) {
@@ -48,7 +49,8 @@ std::string SummaryTableRow(const PairSummary& s) {
         ShortestDecimalText(s.input.x) + "," + ShortestDecimalText(s.input.y), Fixed(s.robustness, 6),
         s.pointPolygon > 0 ? std::to_string(s.pointPolygon) : std::string(), std::to_string(s.optimalAtPoint),
         std::string(s.incomplete ? "true" : "false"), Fixed(s.bestAgreement, 6),
-        s.agreementPolygon > 0 ? std::to_string(s.agreementPolygon) : std::string(), Fixed(s.nearBestShare, 6)}) {
+        s.agreementPolygon > 0 ? std::to_string(s.agreementPolygon) : std::string(), Fixed(s.nearBestShare, 6),
+        std::string(s.certified ? "true" : "false")}) {
     row += (row.empty() ? "" : "\t") + cell;
   }
   return row + "\n";
@@ -79,6 +81,7 @@ std::string PairSummaryJsonText(const PairSummary& s) {
   out["probes"] = s.probes;
   out["seconds"] = s.seconds;
   out["incomplete"] = s.incomplete;
+  out["certified"] = s.certified;
   out["robustness"] = {{"share", s.robustness},
                        {"polygon", s.pointPolygon},
                        {"optimal_at_point", s.optimalAtPoint}};
@@ -107,6 +110,8 @@ PairSummary ReadPairSummaryJson(std::string_view text) {
     s.probes = j.at("probes").get<long>();
     s.seconds = j.at("seconds").get<double>();
     s.incomplete = j.at("incomplete").get<bool>();
+    // Records written before the certificate existed are not certified.
+    if (const auto c = j.find("certified"); c != j.end()) s.certified = c->get<bool>();
     s.robustness = j.at("robustness").at("share").get<double>();
     s.pointPolygon = j.at("robustness").at("polygon").get<int>();
     s.optimalAtPoint = j.at("robustness").at("optimal_at_point").get<int>();

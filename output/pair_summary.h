@@ -34,6 +34,7 @@ struct PairSummary {
   long probes = 0;               // the search's aligner calls
   double seconds = 0.0;          // to build, decompose and measure
   bool incomplete = false;       // a loop bound of the search was hit
+  bool certified = false;        // every alignment optimal somewhere is listed
   int pointPolygon = 0;          // from 1 as in the report; 0 when none
   double robustness = 0.0;       // that polygon's share of the rectangle
   int optimalAtPoint = 0;        // polygons optimal at the point
@@ -50,8 +51,9 @@ struct PairSummary {
 // The summary table's first line, and one row; tab separated, each ending
 // with a line feed. Columns: pair rna1 rna2 member1 member2 length1 length2
 // polygons probes seconds point robustness point_polygon optimal_at_point
-// incomplete best_agreement agreement_polygon near_best_share (the last
-// three empty without a reference, or where not defined). Tabs and line
+// incomplete best_agreement agreement_polygon near_best_share certified
+// (best_agreement to near_best_share empty without a reference, or where
+// not defined). Tabs and line
 // breaks inside texts become spaces.
 std::string SummaryTableHeader();
 std::string SummaryTableRow(const PairSummary& summary);

@@ -210,7 +210,12 @@ notebook shows it as its labelled picture.)doc");
   c.def_property_readonly("aligner_calls", [](const Decomposition& d) { return d.computation->Decomposition().AlignerCalls(); },
                           "The search's probes: the aligner calls it asked for.");
   c.def_property_readonly("incomplete", [](const Decomposition& d) { return d.computation->Decomposition().Incomplete(); },
-                          "True when the search hit one of its loop bounds: polygons may be missing.");
+                          "True when polygons may be missing: the search hit one of its loop bounds, or its exact "
+                          "check did not finish.");
+  c.def_property_readonly("certified", [](const Decomposition& d) { return d.computation->Decomposition().Certified(); },
+                          "True when the exact check passed: at every vertex of the listed alignments' exact cells "
+                          "no other alignment scores better, so every alignment optimal on a region of positive "
+                          "area is listed.");
   c.def(
       "region_at",
       [](const Decomposition& d, py::handle x, py::handle y) {

@@ -81,9 +81,13 @@ TEST(PairSummaryRecord, ReadsBackAsWrittenAndSaysWhatDiffers) {
   EXPECT_EQ(back.input, s.input);  // floats exactly, through their shortest texts
   EXPECT_EQ(SummaryTableRow(back), SummaryTableRow(s));
   EXPECT_EQ(SummaryTableRow(s),
-            "a~b\tf.sto#a/1-9\tf.sto#b\ta/1-9\tb\t9\t8\t3\t41\t0.12\t1,1.05\t0.937500\t2\t1\tfalse\t\t\t\n");
+            "a~b\tf.sto#a/1-9\tf.sto#b\ta/1-9\tb\t9\t8\t3\t41\t0.12\t1,1.05\t0.937500\t2\t1\tfalse\t\t\t\tfalse\n");
   const std::string header = SummaryTableHeader(), row = SummaryTableRow(s);
   EXPECT_EQ(std::count(header.begin(), header.end(), '\t'), std::count(row.begin(), row.end(), '\t'));
+  PairSummary certified = s;
+  certified.certified = true;
+  EXPECT_TRUE(ReadPairSummaryJson(PairSummaryJsonText(certified)).certified);
+  EXPECT_TRUE(SummaryTableRow(certified).ends_with("\ttrue\n"));
 
   PairInput other = s.input;
   EXPECT_EQ(PairInputDifference(s.input, other), std::nullopt);
@@ -114,12 +118,12 @@ TEST(PairSummaryRecord, AgreementColumnsAndTheReferenceReadBack) {
   EXPECT_EQ(back.bestAgreement, s.bestAgreement);
   EXPECT_EQ(back.agreementPolygon, 3);
   EXPECT_EQ(back.nearBestShare, s.nearBestShare);
-  EXPECT_TRUE(SummaryTableRow(s).ends_with("\tfalse\t0.923077\t3\t0.407150\n")) << SummaryTableRow(s);
-  EXPECT_TRUE(SummaryTableHeader().ends_with("\tincomplete\tbest_agreement\tagreement_polygon\tnear_best_share\n"));
+  EXPECT_TRUE(SummaryTableRow(s).ends_with("\tfalse\t0.923077\t3\t0.407150\tfalse\n")) << SummaryTableRow(s);
+  EXPECT_TRUE(SummaryTableHeader().ends_with("\tincomplete\tbest_agreement\tagreement_polygon\tnear_best_share\tcertified\n"));
   // Nothing agrees: the best is 0 and no share is near it.
   s.bestAgreement = 0.0;
   s.nearBestShare.reset();
-  EXPECT_TRUE(SummaryTableRow(s).ends_with("\tfalse\t0.000000\t3\t\n"));
+  EXPECT_TRUE(SummaryTableRow(s).ends_with("\tfalse\t0.000000\t3\t\tfalse\n"));
   EXPECT_FALSE(ReadPairSummaryJson(PairSummaryJsonText(s)).nearBestShare);
 
   PairInput other = s.input;

@@ -105,8 +105,9 @@ TEST(CliDecompose, ReportJsonAndFileAgree) {
   const auto j = nlohmann::json::parse(ReadFile(json));
   EXPECT_EQ(j["match"], 1.0);
   EXPECT_EQ(j["indel"], 0.5);
-  EXPECT_EQ(j["aligner_calls"], 355);
+  EXPECT_EQ(j["aligner_calls"], 381);  // the walk's 355 and the certificate's 26
   EXPECT_EQ(j["incomplete"], false);
+  EXPECT_EQ(j["certified"], true);
   ASSERT_EQ(j["polygons"].size(), 26u);
   for (const auto& p : j["polygons"]) {
     EXPECT_GE(p["edges"].size(), 3u);

@@ -153,7 +153,7 @@ TEST(Computation, RunDecomposesTheRectangle) {
   EXPECT_EQ(c.Decomposition().PolygonCount(), 26);
   const std::string report = AllAlignmentsText(c);
   EXPECT_NE(report.find("There are 26 optimal alignments in parametric space:\r\n"), std::string::npos);
-  EXPECT_NE(DecompositionJsonText(c).find("\"aligner_calls\": 355"), std::string::npos);
+  EXPECT_NE(DecompositionJsonText(c).find("\"aligner_calls\": 381"), std::string::npos);
 }
 
 TEST(DocumentFile, RoundTripKeepsTheInputAndRefusesOthers) {

@@ -269,9 +269,13 @@ TEST(ProbeCache, ExampleCallCounts) {
   CAligner aligner(a, b, 1.0f, 0.5f);
   CDecomposition d;
   Decompose(d, aligner, true);
-  EXPECT_EQ(d.AlignerCalls(), 355);
-  EXPECT_EQ(d.ComputeCalls(), 252);
+  // 355 probes of the walk and 26 of the certificate, whose vertices the
+  // walk has mostly probed already.
+  EXPECT_EQ(d.AlignerCalls(), 381);
+  EXPECT_EQ(d.CertificateProbes(), 26);
+  EXPECT_EQ(d.ComputeCalls(), 254);
   EXPECT_EQ(d.PolygonCount(), 26);
+  EXPECT_TRUE(d.Certified());
 }
 
 }  // namespace

@@ -76,6 +76,7 @@ def test_polygons_hold_what_the_json_holds():
     document = json.loads(d.to_json())
     assert (d.match, d.indel, d.mismatch, d.gap) == (1.0, 0.5, (0.0, 2.0), (0.0, 2.0))
     assert d.aligner_calls == document["aligner_calls"] and d.incomplete is document["incomplete"]
+    assert d.certified is document["certified"] is True
     assert len(d.polygons) == len(document["polygons"]) == 26
     for number, (p, q) in enumerate(zip(d.polygons, document["polygons"]), start=1):
         assert p.number == number

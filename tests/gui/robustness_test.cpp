@@ -174,15 +174,18 @@ class RobustnessTest : public QObject {
     QVERIFY(!FindControlAs<QPushButton>(&dialog, kIdProgressCancel)->isEnabled());
   }
 
-  void AnIncompleteDocumentWarnsOnOpen() {
+  // Two trna-2 members on [0, 6]^2 ran the first search into a loop bound,
+  // and the document warned on opening; the search now completes them.
+  void ADocumentOnceIncompleteOpensWhole() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("bounded.zenph"));
     Put(path, QByteArray::fromStdString(DocumentToJson(BoundedInput())));
     MessageCatcher message;
     CZENPHDoc* opened = app_->OpenDocumentFile(path);
     QVERIFY(opened != nullptr);
-    QVERIFY(opened->Decomposition().Incomplete());
-    QCOMPARE(message.text(), QString::fromLatin1(kIncompleteText));
+    QVERIFY(!opened->Decomposition().Incomplete());
+    QVERIFY(opened->Decomposition().Certified());
+    QVERIFY(message.text().isEmpty());
   }
 
  private:

@@ -1,0 +1,118 @@
+// The decomposition judged exactly (exact_check.h) on hand-checked cases,
+// random pairs, real family pairs and large scales.
+#include "exact_check.h"
+
+namespace zenphal {
+namespace {
+
+// The exact cell by hand: two alignments whose equal-score line y = 2x - 6
+// cuts [0, 10]^2.
+TEST(ExactCell, TwoAlignmentsSplitTheRectangleByHand) {
+  CAlignment a, b;
+  a.matchCount = 10, a.mismatchCount = 2;
+  b.matchCount = 8, b.indelCount = 2, b.gapCount = 1;
+  const ExactScoring s(2.0f, 1.0f);
+  const ParameterRectangle r{0.0f, 0.0f, 10.0f, 10.0f};
+  const std::vector<const CAlignment*> both{&a, &b};
+  // A is better above the line: the quadrilateral (0,0), (3,0), (8,10), (0,10).
+  const ExactPolygon cellA = ExactCell(a, both, s, r);
+  EXPECT_EQ(Area(cellA), mpq_class(55));
+  EXPECT_EQ(Area(ExactCell(b, both, s, r)), mpq_class(45));
+  EXPECT_EQ(Centroid(RectanglePolygon(r)), (ExactPoint{5, 5}));
+  // Parallel alignments: the worse one owns nothing, equal ones share.
+  CAlignment worse = a;
+  worse.matchCount = 9;
+  EXPECT_TRUE(ExactCell(worse, std::vector<const CAlignment*>{&a}, s, r).empty());
+  EXPECT_EQ(Area(ExactCell(a, std::vector<const CAlignment*>{&a}, s, r)), mpq_class(100));
+}
+
+// A Vault pair whose search as first designed listed 9 polygons: the
+// alignment optimal at (0.9, 1.6) (M36 X17 I58 G4, region (2,2), (0,2),
+// (0,0.5), (1,1)) had its witness on the corner (2, 2) and was dropped.
+TEST(ExactDecomposition, VaultPairKeepsTheRegionAtTheCorner) {
+  const CRnaStructure a = Load(kTestsuite + "/Vault.sto#DQ986918.1/68217-68269");
+  const CRnaStructure b = Load(kTestsuite + "/Vault.sto#AAIY01523309.1/3001-2891");
+  CDecomposition d;
+  Decompose(a, b, Case{}, d);
+  EXPECT_EQ(d.PolygonCount(), 10);
+  EXPECT_EQ(d.RecoveredCount(), 1);
+  EXPECT_TRUE(ListsCounts(d, 36, 17, 58, 4));
+  // Recovered polygons follow those found the first way.
+  const CAlignment& last = d.Polygon(d.PolygonCount() - 1);
+  EXPECT_EQ(last.mismatchCount, 17);
+  ExpectExactlyWhole(a, b, d, Case{}, "Vault pair");
+}
+
+// Every score times 100 on a rectangle 100 times larger: the same alignments.
+TEST(ExactDecomposition, ScaleGivesTheSameAlignments) {
+  const CRnaStructure a = Load("example:5");
+  const CRnaStructure b = Load("example:6");
+  const Case small{1.0f, 0.5f, 0.0f, 3.0f, 0.0f, 3.0f};
+  const Case large{100.0f, 50.0f, 0.0f, 300.0f, 0.0f, 300.0f};
+  CDecomposition d1, d100;
+  Decompose(a, b, small, d1);
+  Decompose(a, b, large, d100);
+  EXPECT_FALSE(d100.Incomplete());
+  ASSERT_EQ(d1.PolygonCount(), d100.PolygonCount());
+  for (int i = 0; i < d1.PolygonCount(); ++i) {
+    const CAlignment& p = d1.Polygon(i);
+    EXPECT_TRUE(ListsCounts(d100, p.matchCount, p.mismatchCount, p.indelCount, p.gapCount)) << "polygon " << i + 1;
+  }
+  ExpectExactlyWhole(a, b, d100, large, "x100");
+}
+
+TEST(ExactDecomposition, RandomPairs) {
+  std::mt19937 random(20261213u);
+  const auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  const auto randomStructure = [&]() {
+    const int length = uniform(4, testing::kSlowBuild ? 18 : 30);
+    std::string bases;
+    for (int i = 0; i < length; ++i) bases.push_back("ACGU"[uniform(0, 3)]);
+    for (;;) {
+      std::string stems;
+      const int count = uniform(0, 3);
+      for (int s = 0; s < count; ++s) {
+        const int left = uniform(0, length - 2);
+        const int right = uniform(left + 1, length - 1);
+        const int pairs = uniform(1, std::max(1, (right - left + 1) / 2));
+        stems += std::to_string(left) + " " + std::to_string(right) + " " + std::to_string(pairs) + " ";
+      }
+      try {
+        return CRnaStructure(bases, stems);
+      } catch (const InputError&) {
+      }
+    }
+  };
+  const Case cases[] = {Case{}, Case{2.0f, 1.0f, 0.0f, 5.0f, 0.0f, 3.0f}, Case{1.0f, 0.25f, 0.5f, 1.5f, 1.0f, 3.0f},
+                        Case{100.0f, 50.0f, 0.0f, 200.0f, 0.0f, 200.0f}};
+  const int rounds = testing::kSlowBuild ? 12 : 40;
+  for (int round = 0; round < rounds; ++round) {
+    const CRnaStructure a = randomStructure();
+    const CRnaStructure b = randomStructure();
+    const Case& c = cases[round % 4];
+    CDecomposition d;
+    Decompose(a, b, c, d);
+    ExpectExactlyWhole(a, b, d, c, "random round " + std::to_string(round), 10);
+  }
+}
+
+// Real pairs of three families, each checked at every vertex by the
+// straightforward aligner.
+TEST(ExactDecomposition, RealPairsOfThreeFamilies) {
+  const std::string pairs[][2] = {
+      {"trna-2.sto#1", "trna-2.sto#4"},
+      {"Vault.sto#DQ986918.1/68217-68269", "Vault.sto#AAIY01523309.1/3001-2891"},
+      {"Vault.sto#1", "Vault.sto#7"},
+      {"snR75.sto#1", "snR75.sto#2"},
+  };
+  for (const auto& [first, second] : pairs) {
+    const CRnaStructure a = Load(kTestsuite + "/" + first);
+    const CRnaStructure b = Load(kTestsuite + "/" + second);
+    CDecomposition d;
+    Decompose(a, b, Case{}, d);
+    ExpectExactlyWhole(a, b, d, Case{}, first + " / " + second, 20);
+  }
+}
+
+}  // namespace
+}  // namespace zenphal
