@@ -192,7 +192,7 @@ class FolderLock {
       const std::string shard =
           plan.shards > 1 ? ", shard " + std::to_string(plan.shard) + "/" + std::to_string(plan.shards) : "";
       throw InputError(plan.out + ": another zenphal-cli batch is running on this folder " +
-                       (name == mine ? "on the same pairs" + shard
+                       (name == mine ? "with the same settings" + shard
                                      : std::string("with other scores, another point or other shards")) +
                        " (it holds " + name + "); wait for it to end, or give another --out folder");
     }

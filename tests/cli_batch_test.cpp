@@ -473,8 +473,8 @@ TEST(CliBatch, ASecondRunOnTheFolderAtOnceIsRefused) {
   const std::string tail = "--out " + out + " --mismatch 0,6 --gap 0,6 -q";
   const Result same = RunCli("batch --all-pairs " + kTrna2 + " --shard 1/2 " + tail);
   EXPECT_EQ(same.status, 2);
-  EXPECT_EQ(same.err, "zenphal-cli: " + out + ": another zenphal-cli batch is running on this folder on the same "
-                      "pairs, shard 1/2 (it holds " + held + "); wait for it to end, or give another --out folder\n");
+  EXPECT_EQ(same.err, "zenphal-cli: " + out + ": another zenphal-cli batch is running on this folder with the same "
+                      "settings, shard 1/2 (it holds " + held + "); wait for it to end, or give another --out folder\n");
   const Result other = RunCli("batch --all-pairs " + kTrna2 + " --out " + out);
   EXPECT_EQ(other.status, 2);
   EXPECT_TRUE(other.err.starts_with("zenphal-cli: " + out + ": another zenphal-cli batch is running on this folder "
