@@ -89,29 +89,27 @@ PairState StateOf(const BatchPlan& plan, const BatchPair& pair) {
     throw InputError(path + " holds a result of other input (" + *difference +
                      "); give another --out folder, or remove the pair's files to compute it anew");
   }
-  // Each file whole and as written: its digest is the one recorded.
-  const auto check = [&](const std::string& file, bool required) -> std::optional<std::string> {
+  // Each file whole and as written: its digest is the one recorded. A
+  // report the record does not list was not asked for then: the pair is
+  // computed again, with it, as when the report is missing.
+  std::vector<std::string> files = {pair.name + ".json"};
+  if (plan.reports) files.push_back(pair.name + ".txt");
+  for (const std::string& file : files) {
     const std::string filePath = InFolder(plan, file);
     const auto recorded = std::find_if(stored.files.begin(), stored.files.end(),
                                        [&](const auto& f) { return f.first == file; });
     if (recorded == stored.files.end()) {
-      if (required) return path + ": the record holds no digest of " + file;
-      return std::string();  // computed without it: computed again, with it
+      if (file.ends_with(".txt")) return {};
+      return {std::nullopt, path + ": the record holds no digest of " + file};
     }
     try {
       if (Sha256Hex(ReadInputFile(filePath)) != recorded->second) {
-        return filePath + ": the file is not the one written (it was cut short or edited)";
+        return {std::nullopt, filePath + ": the file is not the one written (it was cut short or edited)"};
       }
     } catch (const FileReadError& e) {
-      if (e.kind == FileReadError::Kind::kNotFound) return filePath + ": the file is missing";
-      return std::string(e.what());
+      return {std::nullopt, e.kind == FileReadError::Kind::kNotFound ? filePath + ": the file is missing"
+                                                                       : std::string(e.what())};
     }
-    return std::nullopt;
-  };
-  const std::string name = pair.name;
-  for (const auto& [file, required] : {std::pair{name + ".json", true}, std::pair{name + ".txt", plan.reports}}) {
-    if (!required && file.ends_with(".txt")) continue;
-    if (const auto problem = check(file, file.ends_with(".json"))) return {std::nullopt, *problem};
   }
   // Named as now: the same structures may come from another spelling.
   stored.pair = pair.name;
@@ -166,7 +164,14 @@ bool IsLeftTemporary(const std::string& name) {
 class FolderLock {
  public:
   explicit FolderLock(const BatchPlan& plan) : gatePath_(InFolder(plan, std::string(kGate))) {
-    const auto gate = FileLock::Take(gatePath_, FileLock::Mode::kExclusive, /*wait=*/true);
+    std::string unsupported;
+    const auto gate = FileLock::Take(gatePath_, FileLock::Mode::kExclusive, /*wait=*/true, &unsupported);
+    if (!gate) {
+      // Refusing would leave such a file system without batch runs at all.
+      std::cerr << "zenphal-cli: batch: warning: " << plan.out << ": the file system takes no locks ("
+                << unsupported << "); runs on this folder at once are not kept apart\n";
+      return;
+    }
     const std::string key = SettingsKey(plan);
     const std::string ours = std::string(kRunPrefix) + key + "-";
     const std::string mine =
@@ -207,6 +212,7 @@ class FolderLock {
   FolderLock& operator=(const FolderLock&) = delete;
   ~FolderLock() {
     try {
+      if (!run_) return;
       const auto gate = FileLock::Take(gatePath_, FileLock::Mode::kExclusive, /*wait=*/true);
       run_->Remove();
       run_.reset();

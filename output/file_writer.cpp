@@ -297,7 +297,7 @@ bool SameFile(const std::string& a, const std::string& b) {
   return identityA && identityB && *identityA == *identityB;
 }
 
-std::unique_ptr<FileLock> FileLock::Take(const std::string& path, Mode mode, bool wait) {
+std::unique_ptr<FileLock> FileLock::Take(const std::string& path, Mode mode, bool wait, std::string* unsupported) {
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, NewFileMode());
   if (fd < 0) {
     const int error = errno;
@@ -315,6 +315,10 @@ std::unique_ptr<FileLock> FileLock::Take(const std::string& path, Mode mode, boo
     if (error == EINTR) continue;
     ::close(fd);
     if (error == EWOULDBLOCK) return nullptr;
+    if (unsupported != nullptr && (error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL)) {
+      *unsupported = SystemReason(error);
+      return nullptr;
+    }
     throw WriteError(path, "cannot lock", SystemReason(error));
   }
   return std::unique_ptr<FileLock>(new FileLock(path, fd));

@@ -102,8 +102,11 @@ class FileLock {
   enum class Mode { kShared, kExclusive };
   // Opens (or creates) path and takes the lock; waits for it when wait,
   // else returns null when another process holds a lock that conflicts.
-  // Throws WriteError naming path when it cannot be opened or locked.
-  static std::unique_ptr<FileLock> Take(const std::string& path, Mode mode, bool wait);
+  // Throws WriteError naming path when it cannot be opened or locked; when
+  // the file system takes no locks at all (some cluster file systems), sets
+  // *unsupported to the system's words and returns null instead, if given.
+  static std::unique_ptr<FileLock> Take(const std::string& path, Mode mode, bool wait,
+                                        std::string* unsupported = nullptr);
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
   ~FileLock();
