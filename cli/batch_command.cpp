@@ -85,6 +85,7 @@ void AllPairs(const BatchOptions& o, StructureFormat format, BatchPlan& plan) {
   } catch (const InputError& e) {
     throw InputError(o.allPairs + ": " + e.what());
   }
+  plan.inputs.push_back(split.path);
   const StockholmAlignment& alignment = alignments[family];
   std::vector<size_t> members;
   for (const std::string& m : o.members) {
@@ -104,13 +105,10 @@ void AllPairs(const BatchOptions& o, StructureFormat format, BatchPlan& plan) {
                      (members.size() == 1 ? " member makes" : " members make") + " no pair");
   }
 
-  // File names from the members' names; names that clash get their position.
-  std::vector<std::string> tokens;
-  std::map<std::string, int> uses;
-  for (size_t s : members) ++uses[tokens.emplace_back(FileNameToken(alignment.sequences[s].name))];
-  for (size_t k = 0; k < members.size(); ++k) {
-    if (uses[tokens[k]] > 1) tokens[k] += "_" + std::to_string(members[k] + 1);
-  }
+  // File names from the members' names, unique by construction.
+  std::vector<std::string> names;
+  for (size_t m : members) names.push_back(alignment.sequences[m].name);
+  const std::vector<std::string> tokens = MemberFileTokens(names, members);
   // Kept whole: the members' pairs are compared with their alignment there.
   const auto shared = std::make_shared<const StockholmAlignment>(alignment);
   for (size_t s : members) {
@@ -149,8 +147,10 @@ void ListedPairs(const BatchOptions& o, StructureFormat format, BatchPlan& plan)
     throw InputError(o.pairList + ": " + e.what());
   }
   if (entries.empty()) throw InputError(o.pairList + ": the pair list holds no pairs");
+  plan.inputs.push_back(o.pairList);
   std::map<std::string, size_t> loaded;  // operand -> source
   std::map<std::string, int> names;      // name -> line
+  std::map<std::string, std::pair<std::string, int>> files;  // file name -> pair name, line
   const auto source = [&](const std::string& operand, int line) {
     const auto known = loaded.find(operand);
     if (known != loaded.end()) return known->second;
@@ -162,6 +162,7 @@ void ListedPairs(const BatchOptions& o, StructureFormat format, BatchPlan& plan)
       throw InputError(o.pairList + ": line " + std::to_string(line) + ": " + e.what());
     }
     if (plan.sources.back().name.empty()) plan.sources.back().name = operand;
+    if (!plan.sources.back().path.empty()) plan.inputs.push_back(plan.sources.back().path);
     return loaded[operand] = plan.sources.size() - 1;
   };
   for (const PairListEntry& e : entries) {
@@ -172,6 +173,16 @@ void ListedPairs(const BatchOptions& o, StructureFormat format, BatchPlan& plan)
       throw InputError(o.pairList + ": line " + std::to_string(e.line) + ": the pair's files would be named '" +
                        name + "', as those of line " + std::to_string(taken->second) +
                        (e.name.empty() ? "; give the pairs names of their own in a third column" : ""));
+    }
+    // Names that differ may still share a file: "a.summary"'s NAME.json is
+    // "a"'s NAME.summary.json.
+    for (const std::string& file : PairFileNames(name)) {
+      if (const auto [taken, added] = files.try_emplace(file, name, e.line); !added) {
+        throw InputError(o.pairList + ": line " + std::to_string(e.line) + ": the pair '" + name + "' would write " +
+                         file + ", a file of the pair '" + taken->second.first + "' of line " +
+                         std::to_string(taken->second.second) + "; give the pairs names of their own in a third "
+                         "column");
+      }
     }
     plan.pairs.push_back({name, first, second, {}});
   }
@@ -187,6 +198,7 @@ void FindReferences(const BatchOptions& o, BatchPlan& plan) {
     } catch (const InputError& e) {
       throw InputError("--reference " + std::string(e.what()));
     }
+    plan.inputs.push_back(SplitStructureOperand(o.reference).path);
   }
   for (BatchPair& pair : plan.pairs) {
     const StructureSource& a = plan.sources[pair.first];
@@ -286,6 +298,9 @@ int RunBatch(const BatchOptions& o) {
   }
   FindReferences(o, plan);
   plan.out = o.out;
+  plan.shard = shard;
+  plan.shards = shards;
+  plan.summaryInFolder = o.summary.empty();
   plan.summary = !o.summary.empty() ? o.summary
                  : shards > 1       ? (std::filesystem::path(o.out) / ("summary-" + std::to_string(shard) + "-of-" +
                                                                      std::to_string(shards) + ".tsv"))
@@ -296,6 +311,7 @@ int RunBatch(const BatchOptions& o) {
   plan.quiet = o.quiet;
   if (o.list) return ListBatchPlan(plan);
 
+  CheckBatchOutputs(plan);
   std::error_code error;
   std::filesystem::create_directories(o.out, error);
   if (error) throw WriteError(o.out, "cannot create the folder", error.message());

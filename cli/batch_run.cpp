@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +22,8 @@
 #include "computation/run_agreement.h"
 #include "engine/errors.h"
 #include "formats/input_file.h"
+#include "formats/score_text.h"
+#include "output/digest.h"
 #include "output/file_writer.h"
 #include "output/pair_summary.h"
 
@@ -27,6 +31,7 @@ namespace zenphal::cli {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
 
 std::string InFolder(const BatchPlan& plan, const std::string& file) {
   return (std::filesystem::path(plan.out) / file).string();
@@ -50,17 +55,26 @@ PairInput InputOf(const BatchPlan& plan, const BatchPair& pair) {
   return in;
 }
 
-// The pair's summary when its files are all there and come from this input;
-// nullopt when it is to be computed. Throws InputError when its summary
-// cannot be read or comes from other input.
-std::optional<PairSummary> DoneBefore(const BatchPlan& plan, const BatchPair& pair) {
+// What the folder holds of a pair: its summary when its files are all there,
+// whole, and come from this input; else why they cannot be taken as done
+// (empty when they are simply missing, or lack the report now asked for).
+struct PairState {
+  std::optional<PairSummary> done;
+  std::string damage;
+};
+
+// Throws InputError when the pair's record, read back whole, comes from
+// other input: those files are another run's, never replaced.
+PairState StateOf(const BatchPlan& plan, const BatchPair& pair) {
   const std::string path = PairSummaryPath(plan, pair);
-  if (!IsFile(path)) return std::nullopt;
+  if (!IsFile(path)) return {};
   PairSummary stored;
   try {
     stored = ReadPairSummaryJson(ReadInputFile(path));
-  } catch (const std::exception& e) {
-    throw InputError(path + ": " + e.what() + "; remove it to compute the pair anew");
+  } catch (const InputError& e) {
+    return {std::nullopt, path + ": " + e.what()};
+  } catch (const FileReadError& e) {
+    return {std::nullopt, e.what()};
   }
   const PairInput now = InputOf(plan, pair);
   if (stored.input.referenceTop.empty() && !now.referenceTop.empty()) {
@@ -69,14 +83,33 @@ std::optional<PairSummary> DoneBefore(const BatchPlan& plan, const BatchPair& pa
     PairInput withReference = stored.input;
     withReference.referenceTop = now.referenceTop;
     withReference.referenceBottom = now.referenceBottom;
-    if (!PairInputDifference(withReference, now)) return std::nullopt;
+    if (!PairInputDifference(withReference, now)) return {};
   }
   if (const auto difference = PairInputDifference(stored.input, now)) {
     throw InputError(path + " holds a result of other input (" + *difference +
                      "); give another --out folder, or remove the pair's files to compute it anew");
   }
-  if (!IsFile(PairJsonPath(plan, pair)) || (plan.reports && !IsFile(PairReportPath(plan, pair)))) {
-    return std::nullopt;
+  // Each file whole and as written: its digest is the one recorded. A
+  // report the record does not list was not asked for then: the pair is
+  // computed again, with it, as when the report is missing.
+  std::vector<std::string> files = {pair.name + ".json"};
+  if (plan.reports) files.push_back(pair.name + ".txt");
+  for (const std::string& file : files) {
+    const std::string filePath = InFolder(plan, file);
+    const auto recorded = std::find_if(stored.files.begin(), stored.files.end(),
+                                       [&](const auto& f) { return f.first == file; });
+    if (recorded == stored.files.end()) {
+      if (file.ends_with(".txt")) return {};
+      return {std::nullopt, path + ": the record holds no digest of " + file};
+    }
+    try {
+      if (Sha256Hex(ReadInputFile(filePath)) != recorded->second) {
+        return {std::nullopt, filePath + ": the file is not the one written (it was cut short or edited)"};
+      }
+    } catch (const FileReadError& e) {
+      return {std::nullopt, e.kind == FileReadError::Kind::kNotFound ? filePath + ": the file is missing"
+                                                                       : std::string(e.what())};
+    }
   }
   // Named as now: the same structures may come from another spelling.
   stored.pair = pair.name;
@@ -84,15 +117,114 @@ std::optional<PairSummary> DoneBefore(const BatchPlan& plan, const BatchPair& pa
   stored.rna2 = plan.sources[pair.second].label;
   stored.member1 = plan.sources[pair.first].name;
   stored.member2 = plan.sources[pair.second].name;
-  return stored;
+  return {std::move(stored), {}};
 }
 
-std::vector<std::optional<PairSummary>> DoneBefore(const BatchPlan& plan) {
-  std::vector<std::optional<PairSummary>> done;
-  done.reserve(plan.pairs.size());
-  for (const BatchPair& pair : plan.pairs) done.push_back(DoneBefore(plan, pair));
-  return done;
+std::vector<PairState> StatesOf(const BatchPlan& plan) {
+  std::vector<PairState> states;
+  states.reserve(plan.pairs.size());
+  for (const BatchPair& pair : plan.pairs) states.push_back(StateOf(plan, pair));
+  return states;
 }
+
+// The files batch keeps in the folder to lock it: a gate held for moments
+// while a run looks at the others, and one file per running run, held for
+// as long as it runs, named after its settings and shard. The system
+// releases both when a run ends in any way.
+constexpr std::string_view kGate = ".zenphal-batch.lock";
+constexpr std::string_view kRunPrefix = ".zenphal-batch-";
+
+// What runs sharing a folder at once must agree on: scores, ranges, the
+// point, and the number of shards (shards of one run take disjoint pairs).
+std::string SettingsKey(const BatchPlan& plan) {
+  const ComputationInput& s = plan.scores;
+  std::string text;
+  for (const float v : {s.match, s.indel, s.mismatchFrom, s.mismatchTo, s.gapFrom, s.gapTo, plan.x, plan.y}) {
+    text += ShortestDecimalText(v) + ",";
+  }
+  return Sha256Hex(text + std::to_string(plan.shards)).substr(0, 16);
+}
+
+// A temporary of the file writer left by a run that was killed:
+// ".NAME.zenphal-XXXXXX", or a backup of one, ".NAME.zenphal-XXXXXX.old".
+bool IsLeftTemporary(const std::string& name) {
+  std::string_view rest = name;
+  if (rest.ends_with(".old")) rest.remove_suffix(4);
+  const size_t mark = rest.rfind(".zenphal-");
+  if (!rest.starts_with('.') || mark == std::string_view::npos || mark == 0) return false;
+  const std::string_view random = rest.substr(mark + 9);
+  return random.size() == 6 &&
+         std::all_of(random.begin(), random.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+// The folder held by this run until destroyed. Runs with the same settings
+// and other shards share it; another run with other settings, or of the
+// same shard, is refused at once (never waited for: a cluster job would
+// sit idle for the whole of the other run).
+class FolderLock {
+ public:
+  explicit FolderLock(const BatchPlan& plan) : gatePath_(InFolder(plan, std::string(kGate))) {
+    std::string unsupported;
+    const auto gate = FileLock::Take(gatePath_, FileLock::Mode::kExclusive, /*wait=*/true, &unsupported);
+    if (!gate) {
+      // Refusing would leave such a file system without batch runs at all.
+      std::cerr << "zenphal-cli: batch: warning: " << plan.out << ": the file system takes no locks ("
+                << unsupported << "); runs on this folder at once are not kept apart\n";
+      return;
+    }
+    const std::string key = SettingsKey(plan);
+    const std::string ours = std::string(kRunPrefix) + key + "-";
+    const std::string mine =
+        ours + std::to_string(plan.shard) + "-of-" + std::to_string(plan.shards) + ".lock";
+    std::vector<std::string> runs, temporaries;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(plan.out, error)) {
+      std::error_code ignored;
+      if (!entry.is_regular_file(ignored) || entry.is_symlink(ignored)) continue;
+      const std::string name = entry.path().filename().string();
+      if (name.starts_with(kRunPrefix) && name.ends_with(".lock")) runs.push_back(name);
+      if (IsLeftTemporary(name)) temporaries.push_back(name);
+    }
+    if (error) throw WriteError(plan.out, "cannot read the folder", error.message());
+    bool alone = true;
+    for (const std::string& name : runs) {
+      if (const auto held = FileLock::Take(InFolder(plan, name), FileLock::Mode::kExclusive, /*wait=*/false)) {
+        if (name != mine) held->Remove();  // left by a run that has ended
+        continue;
+      }
+      alone = false;
+      if (name.starts_with(ours) && name != mine) continue;  // another shard of the same run
+      const std::string shard =
+          plan.shards > 1 ? ", shard " + std::to_string(plan.shard) + "/" + std::to_string(plan.shards) : "";
+      throw InputError(plan.out + ": another zenphal-cli batch is running on this folder " +
+                       (name == mine ? "with the same settings" + shard
+                                     : std::string("with other scores, another point or other shards")) +
+                       " (it holds " + name + "); wait for it to end, or give another --out folder");
+    }
+    run_ = FileLock::Take(InFolder(plan, mine), FileLock::Mode::kExclusive, /*wait=*/false);
+    if (!run_) throw InternalError("the lock of " + plan.out + " was taken while its gate was held");
+    // What killed runs left behind, when no other run may be writing.
+    if (alone) {
+      for (const std::string& name : temporaries) ::unlink(InFolder(plan, name).c_str());
+    }
+  }
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+  ~FolderLock() {
+    try {
+      if (!run_) return;
+      const auto gate = FileLock::Take(gatePath_, FileLock::Mode::kExclusive, /*wait=*/true);
+      run_->Remove();
+      run_.reset();
+    } catch (const std::exception&) {
+      // Left for the next run to remove; the system has released it.
+    }
+  }
+
+ private:
+  std::string gatePath_;
+  std::unique_ptr<FileLock> run_;
+};
 
 // One pair: decompose, measure, write its files (the summary last).
 PairSummary ComputePair(const BatchPlan& plan, const BatchPair& pair, ProgressFactory progress, int workers) {
@@ -137,10 +269,17 @@ PairSummary ComputePair(const BatchPlan& plan, const BatchPair& pair, ProgressFa
   }
   s.input = InputOf(plan, pair);
 
+  // Names derived here stay in the folder: no link is followed out of it.
   OutputSet files;
-  files.Stage(PairJsonPath(plan, pair), DecompositionJsonText(computation, agreement ? &*agreement : nullptr));
-  if (plan.reports) files.Stage(PairReportPath(plan, pair), AllAlignmentsText(computation));
-  files.Stage(PairSummaryPath(plan, pair), PairSummaryJsonText(s));
+  const std::string json = DecompositionJsonText(computation, agreement ? &*agreement : nullptr);
+  files.Stage(PairJsonPath(plan, pair), json, LinkPolicy::kRefuse);
+  s.files.emplace_back(pair.name + ".json", Sha256Hex(json));
+  if (plan.reports) {
+    const std::string report = AllAlignmentsText(computation);
+    files.Stage(PairReportPath(plan, pair), report, LinkPolicy::kRefuse);
+    s.files.emplace_back(pair.name + ".txt", Sha256Hex(report));
+  }
+  files.Stage(PairSummaryPath(plan, pair), PairSummaryJsonText(s), LinkPolicy::kRefuse);
   ThrowIfInterrupted();  // an interrupted pair leaves no files
   files.Commit();
   return s;
@@ -193,7 +332,17 @@ void WriteSummary(const BatchPlan& plan, const std::vector<std::optional<PairSum
   for (const auto& s : done) {
     if (s) table += SummaryTableRow(*s);
   }
-  WriteFileAtomically(plan.summary, table);
+  WriteFileAtomically(plan.summary, table, plan.summaryInFolder ? LinkPolicy::kRefuse : LinkPolicy::kFollow);
+}
+
+// The notes on pairs found damaged, each naming the file.
+void PrintDamage(const BatchPlan& plan, const std::vector<PairState>& states, const char* consequence) {
+  for (size_t k = 0; k < states.size(); ++k) {
+    if (!states[k].damage.empty()) {
+      std::cerr << "zenphal-cli: batch: " << states[k].damage << "; the pair " << plan.pairs[k].name << " "
+                << consequence << "\n";
+    }
+  }
 }
 
 }  // namespace
@@ -203,9 +352,34 @@ std::string PairReportPath(const BatchPlan& plan, const BatchPair& pair) { retur
 std::string PairSummaryPath(const BatchPlan& plan, const BatchPair& pair) {
   return InFolder(plan, pair.name + ".summary.json");
 }
+std::vector<std::string> PairFileNames(const std::string& name) {
+  return {name + ".json", name + ".txt", name + ".summary.json"};
+}
+
+void CheckBatchOutputs(const BatchPlan& plan) {
+  std::vector<NamedOutput> outputs;
+  std::vector<std::string> derived;
+  outputs.push_back({plan.summaryInFolder ? "the summary table" : "--summary", plan.summary});
+  if (plan.summaryInFolder) derived.push_back(plan.summary);
+  for (const BatchPair& pair : plan.pairs) {
+    for (const std::string& path : {PairJsonPath(plan, pair), PairSummaryPath(plan, pair)}) {
+      outputs.push_back({"pair '" + pair.name + "'", path});
+      derived.push_back(path);
+    }
+    if (plan.reports) {
+      outputs.push_back({"pair '" + pair.name + "'", PairReportPath(plan, pair)});
+      derived.push_back(PairReportPath(plan, pair));
+    }
+  }
+  CheckOutputsApart(outputs, plan.inputs);
+  for (const std::string& path : derived) CheckOwnTarget(path);
+}
 
 int ListBatchPlan(const BatchPlan& plan) {
-  const std::vector<std::optional<PairSummary>> done = DoneBefore(plan);
+  const std::vector<PairState> states = StatesOf(plan);
+  PrintDamage(plan, states, "is to be computed anew");
+  std::vector<std::optional<PairSummary>> done;
+  for (const PairState& state : states) done.push_back(state.done);
   std::string text = "pair\trna1\trna2\tstate\n";
   for (size_t k = 0; k < plan.pairs.size(); ++k) {
     const BatchPair& p = plan.pairs[k];
@@ -217,15 +391,19 @@ int ListBatchPlan(const BatchPlan& plan) {
 }
 
 int RunBatchPlan(const BatchPlan& plan) {
-  std::vector<std::optional<PairSummary>> done = DoneBefore(plan);
+  const FolderLock lock(plan);
+  std::vector<PairState> states = StatesOf(plan);
+  PrintDamage(plan, states, "is computed anew");
+  std::vector<std::optional<PairSummary>> done;
+  for (PairState& state : states) done.push_back(std::move(state.done));
   std::vector<size_t> todo;
   for (size_t k = 0; k < plan.pairs.size(); ++k) {
     if (!done[k]) todo.push_back(k);
   }
   // Every output before the work, so that a path that cannot be written is
   // reported at once.
-  CheckCanWrite(plan.summary);
-  if (!todo.empty()) CheckCanWrite(PairSummaryPath(plan, plan.pairs[todo.front()]));
+  CheckCanWrite(plan.summary, plan.summaryInFolder ? LinkPolicy::kRefuse : LinkPolicy::kFollow);
+  if (!todo.empty()) CheckCanWrite(PairSummaryPath(plan, plan.pairs[todo.front()]), LinkPolicy::kRefuse);
 
   const int workers = static_cast<int>(std::min<size_t>(static_cast<size_t>(plan.jobs), todo.size()));
   BatchProgress progress(plan, static_cast<int>(todo.size()), workers);

@@ -29,6 +29,9 @@ struct BatchPlan {
   float x = 0.0f, y = 0.0f;              // the robustness figure's point
   std::string out;                       // the output folder
   std::string summary;                   // the summary table's path
+  bool summaryInFolder = true;           // named by batch itself, not by --summary
+  std::vector<std::string> inputs;       // the files read: pair list, structures, reference
+  int shard = 1, shards = 1;             // --shard I/N
   std::string shardText;                 // "shard 2/4 of 180 pairs", or empty
   int jobs = 1;
   bool reports = false;
@@ -41,15 +44,27 @@ struct BatchPlan {
 std::string PairJsonPath(const BatchPlan& plan, const BatchPair& pair);
 std::string PairReportPath(const BatchPlan& plan, const BatchPair& pair);
 std::string PairSummaryPath(const BatchPlan& plan, const BatchPair& pair);
+// The names of those files in the folder, NAME.txt included.
+std::vector<std::string> PairFileNames(const std::string& name);
+
+// Before the folder is created or locked: throws InputError when an output
+// (the summary table, a pair's file) is one of the inputs or two outputs
+// are one file (CheckOutputsApart), and WriteError when a name batch
+// derives in the folder is a symbolic link or not a regular file.
+void CheckBatchOutputs(const BatchPlan& plan);
 
 // Prints "pair rna1 rna2 state" lines (state "done" or "to do") to stdout.
 // Throws as RunBatchPlan does for results of other input.
 int ListBatchPlan(const BatchPlan& plan);
 
-// Computes every pair that is not done, writes the summary table, and
-// returns the exit status (see RunBatch). Throws InputError when the output
-// folder holds a pair's results for other input, and WriteError when an
-// output cannot be written (after the pairs under way have finished).
+// Locks the folder, computes every pair that is not done, writes the
+// summary table, and returns the exit status (see RunBatch). A pair is done
+// when its record reads back whole, holds this input, and the digests of
+// its files match; a damaged pair is computed anew, with a note naming the
+// file. Throws InputError when another batch holds the folder with other
+// settings or the same shard, or when the folder holds a pair's results for
+// other input, and WriteError when an output cannot be written (after the
+// pairs under way have finished).
 int RunBatchPlan(const BatchPlan& plan);
 
 }  // namespace zenphal::cli

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <map>
+#include <set>
 #include <stdexcept>
 
 #include "engine/errors.h"
@@ -155,6 +157,29 @@ std::string OptionOf(InputField field) {
 void WriteStdout(const std::string& text) {
   if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
     throw WriteError("standard output", "cannot write", std::strerror(errno));
+  }
+}
+
+void CheckOutputsApart(const std::vector<NamedOutput>& outputs, const std::vector<std::string>& inputs) {
+  std::set<std::string> inputIdentities;
+  for (const std::string& input : inputs) {
+    if (const auto identity = FileIdentity(input)) inputIdentities.insert(*identity);
+  }
+  std::map<std::string, size_t> seen;  // identity -> the first output with it
+  for (size_t i = 0; i < outputs.size(); ++i) {
+    const NamedOutput& output = outputs[i];
+    if (output.path.empty()) continue;
+    const std::optional<std::string> identity = FileIdentity(output.path);
+    if (!identity) continue;
+    if (inputIdentities.count(*identity) > 0) {
+      throw InputError(output.what + " names " + output.path +
+                       ", which is an input of this command; writing it would destroy the input");
+    }
+    const auto [first, added] = seen.try_emplace(*identity, i);
+    if (!added) {
+      throw InputError(outputs[first->second].what + " and " + output.what + " name the same file, " +
+                       outputs[first->second].path + "; give each output a file of its own");
+    }
   }
 }
 

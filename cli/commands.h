@@ -54,6 +54,18 @@ std::string AgreementNote(const DecompositionAgreement& agreement);
 // inputFiles when given. Throws FieldError, InputError or FileReadError.
 ComputationInput ReadInput(const InputOptions& options, std::vector<std::string>* inputFiles = nullptr);
 
+// An output file, and how messages name it: "--json", "pair 'a~b'".
+struct NamedOutput {
+  std::string what;
+  std::string path;
+};
+
+// Two outputs in one file would leave only the last, and an output over an
+// input would destroy it: the outputs are compared with the inputs and with
+// each other by identity (FileIdentity), not by spelling. Throws InputError
+// naming the first such output. Takes O(n log n) for n paths.
+void CheckOutputsApart(const std::vector<NamedOutput>& outputs, const std::vector<std::string>& inputs);
+
 // "A,B" into two texts; throws FieldError(first) when it is not two texts
 // separated by one comma.
 std::pair<std::string, std::string> SplitPair(InputField first, const std::string& text);

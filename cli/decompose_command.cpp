@@ -29,28 +29,6 @@ class TerminalProgress : public Progress {
   }
 };
 
-// Two outputs in one file would leave only the last, and an output over an
-// input would destroy it: files are compared by identity, not by spelling.
-void CheckOutputsApart(const DecomposeOptions& o, const std::vector<std::string>& inputs) {
-  const std::pair<const char*, const std::string*> outputs[] = {
-      {"--report", &o.reportFile}, {"--json", &o.jsonFile}, {"--svg", &o.svgFile}, {"--png", &o.pngFile}};
-  for (size_t i = 0; i < std::size(outputs); ++i) {
-    if (outputs[i].second->empty()) continue;
-    for (const std::string& input : inputs) {
-      if (SameFile(*outputs[i].second, input)) {
-        throw InputError(std::string(outputs[i].first) + " names " + *outputs[i].second +
-                         ", which is an input of this command; writing it would destroy the input");
-      }
-    }
-    for (size_t j = i + 1; j < std::size(outputs); ++j) {
-      if (!outputs[j].second->empty() && SameFile(*outputs[i].second, *outputs[j].second)) {
-        throw InputError(std::string(outputs[i].first) + " and " + outputs[j].first + " name the same file, " +
-                         *outputs[i].second + "; give each output a file of its own");
-      }
-    }
-  }
-}
-
 }  // namespace
 
 std::string AgreementNote(const DecompositionAgreement& a) {
@@ -93,7 +71,8 @@ int RunDecompose(const DecomposeOptions& o) {
                      " have no reference alignment (they are not members of one Stockholm alignment); name a "
                      "Stockholm file that holds both with --reference FILE.sto");
   }
-  CheckOutputsApart(o, inputs);
+  CheckOutputsApart({{"--report", o.reportFile}, {"--json", o.jsonFile}, {"--svg", o.svgFile}, {"--png", o.pngFile}},
+                    inputs);
   computation.SetCancelFlag(InterruptFlag());
   // Every output file before the work, so that a path that cannot be
   // written is reported at once.

@@ -1,6 +1,7 @@
 #include "formats/pair_list.h"
 
 #include <cctype>
+#include <map>
 
 #include "engine/errors.h"
 #include "formats/text_lines.h"
@@ -89,6 +90,28 @@ std::string FileNameToken(std::string_view text) {
   }
   if (!token.empty() && token.front() == '.') token.front() = '_';
   return token;
+}
+
+std::vector<std::string> MemberFileTokens(const std::vector<std::string>& names, const std::vector<size_t>& positions) {
+  std::vector<std::string> base, tokens;
+  std::map<std::string, int> uses;
+  for (const std::string& name : names) ++uses[base.emplace_back(FileNameToken(name))];
+  for (size_t k = 0; k < names.size(); ++k) {
+    tokens.push_back(uses[base[k]] > 1 ? base[k] + "_" + std::to_string(positions[k] + 1) : base[k]);
+  }
+  std::map<std::string, int> tokenUses;
+  for (const std::string& t : tokens) ++tokenUses[t];
+  constexpr std::string_view kRecord = ".summary";
+  std::vector<bool> clash(tokens.size());
+  for (size_t k = 0; k < tokens.size(); ++k) {
+    const std::string& t = tokens[k];
+    clash[k] = tokenUses[t] > 1 ||
+               (t.ends_with(kRecord) && tokenUses.count(t.substr(0, t.size() - kRecord.size())) > 0);
+  }
+  for (size_t k = 0; k < tokens.size(); ++k) {
+    if (clash[k]) tokens[k] = base[k] + "@" + std::to_string(positions[k] + 1);
+  }
+  return tokens;
 }
 
 }  // namespace zenphal

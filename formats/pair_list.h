@@ -39,4 +39,18 @@ std::optional<std::string> PairNameProblem(std::string_view name);
 // result is cut to 100 bytes.
 std::string FileNameToken(std::string_view text);
 
+// The tokens of a family's members for their pairs' file names
+// ("TOKEN1~TOKEN2"), given the members' names and their positions in the
+// alignment (from 0), each token different from every other by
+// construction:
+//  - FileNameToken of the name; tokens that clash get "_" and the
+//    position from 1 ("x_3"), as they always have;
+//  - tokens that still clash after that (members "s/1", "s_1" and "s_1_1"),
+//    and a token that is another's with ".summary" added (its pairs' NAME.json
+//    would be the other's NAME.summary.json), become the FileNameToken with
+//    "@" and the position from 1 ("s_1@3"): '@' appears in no other token,
+//    and positions differ.
+// Every family whose tokens were unique before keeps them as they were.
+std::vector<std::string> MemberFileTokens(const std::vector<std::string>& names, const std::vector<size_t>& positions);
+
 }  // namespace zenphal

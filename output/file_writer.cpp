@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -86,7 +87,8 @@ void ReleaseSlot(const std::string& temporary) {
 
 // Writes bytes to a new temporary beside target; returns its path. Throws
 // WriteError naming path.
-std::string WriteTemporary(const std::string& path, const std::string& target, std::string_view bytes) {
+std::string WriteTemporary(const std::string& path, const std::string& target, std::string_view bytes,
+                           bool followLinks) {
   const std::string name = fs::path(target).filename().string();
   std::string temporary = (fs::path(FolderOf(target)) / ("." + name + ".zenphal-XXXXXX")).string();
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
@@ -99,7 +101,8 @@ std::string WriteTemporary(const std::string& path, const std::string& target, s
     throw WriteError(path, what, SystemReason(error));
   };
   struct stat existing {};
-  const mode_t mode = ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : NewFileMode();
+  const bool exists = (followLinks ? ::stat(target.c_str(), &existing) : ::lstat(target.c_str(), &existing)) == 0;
+  const mode_t mode = exists && S_ISREG(existing.st_mode) ? (existing.st_mode & 07777) : NewFileMode();
   if (::fchmod(fd, mode) != 0) fail("cannot write", errno);
   size_t done = 0;
   while (done < bytes.size()) {
@@ -147,9 +150,9 @@ class HeldSignals {
 WriteError::WriteError(std::string path_, std::string what, std::string reason_)
     : std::runtime_error(path_ + ": " + what + ": " + reason_), path(std::move(path_)), reason(std::move(reason_)) {}
 
-void WriteFileAtomically(const std::string& path, std::string_view bytes) {
+void WriteFileAtomically(const std::string& path, std::string_view bytes, LinkPolicy links) {
   OutputSet set;
-  set.Stage(path, bytes);
+  set.Stage(path, bytes, links);
   set.Commit();
 }
 
@@ -161,9 +164,17 @@ OutputSet::~OutputSet() {
   }
 }
 
-void OutputSet::Stage(const std::string& path, std::string_view bytes) {
+void OutputSet::Stage(const std::string& path, std::string_view bytes, LinkPolicy links) {
   if (path.empty()) throw WriteError(path, "cannot create", "no file name given");
   struct stat info {};
+  if (links == LinkPolicy::kRefuse) {
+    // The target itself, never what a link names: the temporary is created
+    // beside it and renamed over it, and a rename replaces a link rather
+    // than following it.
+    CheckOwnTarget(path);
+    staged_.push_back({path, path, WriteTemporary(path, path, bytes, /*followLinks=*/false), {}});
+    return;
+  }
   if (::stat(path.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) throw WriteError(path, "cannot create", "is a directory");
     // Renaming a temporary over a device or FIFO would replace it (as root,
@@ -176,7 +187,7 @@ void OutputSet::Stage(const std::string& path, std::string_view bytes) {
     }
   }
   const std::string target = ResolveTarget(path);
-  staged_.push_back({path, target, WriteTemporary(path, target, bytes), {}});
+  staged_.push_back({path, target, WriteTemporary(path, target, bytes, /*followLinks=*/true), {}});
 }
 
 namespace {
@@ -253,22 +264,69 @@ void OutputSet::Commit() {
   for (const Staged& s : direct) WriteDirectly(s.path, s.target, s.bytes);
 }
 
-void CheckCanWrite(const std::string& path) {
+void CheckCanWrite(const std::string& path, LinkPolicy links) {
   OutputSet set;
-  set.Stage(path, {});
+  set.Stage(path, {}, links);
 }  // the set removes its temporary
 
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat infoA {}, infoB {};
-  const bool existsA = ::stat(a.c_str(), &infoA) == 0;
-  const bool existsB = ::stat(b.c_str(), &infoB) == 0;
-  if (existsA && existsB) return infoA.st_dev == infoB.st_dev && infoA.st_ino == infoB.st_ino;
-  if (existsA || existsB) return false;
-  std::error_code errorA, errorB;
-  const fs::path canonicalA = fs::weakly_canonical(fs::absolute(ResolveTarget(a)), errorA);
-  const fs::path canonicalB = fs::weakly_canonical(fs::absolute(ResolveTarget(b)), errorB);
-  return !errorA && !errorB && canonicalA == canonicalB;
+void CheckOwnTarget(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return;  // to be created
+  if (S_ISLNK(info.st_mode)) {
+    throw WriteError(path, "cannot replace", "is a symbolic link, which is never followed out of the output folder; remove it, or give another folder");
+  }
+  if (!S_ISREG(info.st_mode)) throw WriteError(path, "cannot replace", "is not a regular file");
 }
+
+std::optional<std::string> FileIdentity(const std::string& path) {
+  // An existing file by its device and inode; a missing one by the
+  // canonical path it would have. The two kinds never compare equal.
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0) {
+    return "inode " + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
+  }
+  std::error_code error;
+  const fs::path canonical = fs::weakly_canonical(fs::absolute(ResolveTarget(path)), error);
+  if (error) return std::nullopt;
+  return "path " + canonical.string();
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  const std::optional<std::string> identityA = FileIdentity(a);
+  const std::optional<std::string> identityB = FileIdentity(b);
+  return identityA && identityB && *identityA == *identityB;
+}
+
+std::unique_ptr<FileLock> FileLock::Take(const std::string& path, Mode mode, bool wait, std::string* unsupported) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY, NewFileMode());
+  if (fd < 0) {
+    const int error = errno;
+    throw WriteError(path, "cannot create the lock file",
+                     error == ELOOP ? "is a symbolic link, which a lock never follows" : SystemReason(error));
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    throw WriteError(path, "cannot use as a lock file", "is not a regular file");
+  }
+  const int operation = (mode == Mode::kShared ? LOCK_SH : LOCK_EX) | (wait ? 0 : LOCK_NB);
+  while (::flock(fd, operation) != 0) {
+    const int error = errno;
+    if (error == EINTR) continue;
+    ::close(fd);
+    if (error == EWOULDBLOCK) return nullptr;
+    if (unsupported != nullptr && (error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL)) {
+      *unsupported = SystemReason(error);
+      return nullptr;
+    }
+    throw WriteError(path, "cannot lock", SystemReason(error));
+  }
+  return std::unique_ptr<FileLock>(new FileLock(path, fd));
+}
+
+FileLock::~FileLock() { ::close(fd_); }
+
+void FileLock::Remove() { ::unlink(path_.c_str()); }
 
 void RemoveStagedFilesOnSignal() {
   for (Slot& slot : slots) {

@@ -1,10 +1,14 @@
 #include "output/pair_summary.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/errors.h"
 #include "formats/score_text.h"
+#include "output/digest.h"
 #include "output/json.h"
 
 namespace zenphal {
@@ -28,9 +32,51 @@ std::string Fixed(double v, int decimals) {
 
 std::string Fixed(const std::optional<double>& v, int decimals) { return v ? Fixed(*v, decimals) : std::string(); }
 
-std::optional<double> OptionalNumber(const Json& v) {
-  if (v.is_null()) return std::nullopt;
+// The compact text the record's check digest is taken of.
+std::string CheckedText(const Json& record) {
+  return record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// Every number is checked before it is narrowed: a stored 1e300 or -1 is
+// an error naming its field, never a wrapped or undefined value.
+[[noreturn]] void OutOfRange(const std::string& field, const Json& v, const std::string& expected) {
+  throw InputError("\"" + field + "\": " + v.dump() + " is not " + expected);
+}
+
+template <typename T>
+T Whole(const Json& object, const std::string& field, T low = 0, T high = std::numeric_limits<T>::max()) {
+  const Json& v = object.at(field);
+  const std::string expected = "a whole number from " + std::to_string(low) + " to " + std::to_string(high);
+  if (v.is_number_unsigned()) {
+    const auto n = v.get<uint64_t>();
+    if (n > static_cast<uint64_t>(high) || (low > 0 && n < static_cast<uint64_t>(low))) OutOfRange(field, v, expected);
+    return static_cast<T>(n);
+  }
+  if (v.is_number_integer()) {
+    const auto n = v.get<int64_t>();
+    if (n < static_cast<int64_t>(low) || n > static_cast<int64_t>(high)) OutOfRange(field, v, expected);
+    return static_cast<T>(n);
+  }
+  OutOfRange(field, v, expected);
+}
+
+double Real(const Json& v, const std::string& field, double low, double high) {
+  if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < low || v.get<double>() > high) {
+    char range[96];
+    std::snprintf(range, sizeof range, "a number from %g to %g", low, high);
+    OutOfRange(field, v, range);
+  }
   return v.get<double>();
+}
+
+std::optional<double> OptionalShare(const Json& v, const std::string& field) {
+  if (v.is_null()) return std::nullopt;
+  return Real(v, field, 0.0, 1.0);
+}
+
+// A score: any single-precision value.
+float Score(const Json& v, const std::string& field) {
+  return static_cast<float>(Real(v, field, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
 }
 
 }  // namespace
@@ -91,12 +137,18 @@ std::string PairSummaryJsonText(const PairSummary& s) {
                         {"near_best_share", Optional(s.nearBestShare)}};
   }
   out["input"] = std::move(input);
+  if (!s.files.empty()) {
+    Json files = Json::object();
+    for (const auto& [name, digest] : s.files) files[name] = digest;
+    out["files"] = std::move(files);
+  }
+  out["check"] = Sha256Hex(CheckedText(out));
   return JsonText(out, 1);
 }
 
 PairSummary ReadPairSummaryJson(std::string_view text) {
   try {
-    const Json j = Json::parse(text);
+    Json j = Json::parse(text);
     const Json& in = j.at("input");
     PairSummary s;
     s.pair = j.at("pair").get<std::string>();
@@ -104,39 +156,53 @@ PairSummary ReadPairSummaryJson(std::string_view text) {
     s.rna2 = j.at("rna2").get<std::string>();
     s.member1 = j.at("member1").get<std::string>();
     s.member2 = j.at("member2").get<std::string>();
-    s.length1 = j.at("length1").get<int>();
-    s.length2 = j.at("length2").get<int>();
-    s.polygons = j.at("polygons").get<int>();
-    s.probes = j.at("probes").get<long>();
-    s.seconds = j.at("seconds").get<double>();
+    s.length1 = Whole<int>(j, "length1");
+    s.length2 = Whole<int>(j, "length2");
+    s.polygons = Whole<int>(j, "polygons");
+    s.probes = Whole<long>(j, "probes");
+    s.seconds = Real(j.at("seconds"), "seconds", 0.0, std::numeric_limits<double>::max());
     s.incomplete = j.at("incomplete").get<bool>();
     // Records written before the certificate existed are not certified.
     if (const auto c = j.find("certified"); c != j.end()) s.certified = c->get<bool>();
-    s.robustness = j.at("robustness").at("share").get<double>();
-    s.pointPolygon = j.at("robustness").at("polygon").get<int>();
-    s.optimalAtPoint = j.at("robustness").at("optimal_at_point").get<int>();
+    const Json& robustness = j.at("robustness");
+    s.robustness = Real(robustness.at("share"), "share", 0.0, 1.0);
+    s.pointPolygon = Whole<int>(robustness, "polygon", 0, s.polygons);
+    s.optimalAtPoint = Whole<int>(robustness, "optimal_at_point", 0, s.polygons);
     if (const auto a = j.find("agreement"); a != j.end()) {
       s.hasReference = true;
-      s.bestAgreement = OptionalNumber(a->at("best"));
-      s.agreementPolygon = a->at("polygon").get<int>();
-      s.nearBestShare = OptionalNumber(a->at("near_best_share"));
+      s.bestAgreement = OptionalShare(a->at("best"), "best");
+      s.agreementPolygon = Whole<int>(*a, "polygon", 0, s.polygons);
+      s.nearBestShare = OptionalShare(a->at("near_best_share"), "near_best_share");
     }
     PairInput& p = s.input;
     p.bases1 = in.at("bases1").get<std::string>();
     p.stems1 = in.at("stems1").get<std::string>();
     p.bases2 = in.at("bases2").get<std::string>();
     p.stems2 = in.at("stems2").get<std::string>();
-    p.match = in.at("match").get<float>();
-    p.indel = in.at("indel").get<float>();
-    p.mismatchFrom = in.at("mismatch_range").at(0).get<float>();
-    p.mismatchTo = in.at("mismatch_range").at(1).get<float>();
-    p.gapFrom = in.at("gap_range").at(0).get<float>();
-    p.gapTo = in.at("gap_range").at(1).get<float>();
-    p.x = in.at("point").at(0).get<float>();
-    p.y = in.at("point").at(1).get<float>();
+    if (static_cast<size_t>(s.length1) != p.bases1.size() || static_cast<size_t>(s.length2) != p.bases2.size()) {
+      throw InputError("\"length1\" and \"length2\" are not the lengths of the stored bases");
+    }
+    p.match = Score(in.at("match"), "match");
+    p.indel = Score(in.at("indel"), "indel");
+    p.mismatchFrom = Score(in.at("mismatch_range").at(0), "mismatch_range");
+    p.mismatchTo = Score(in.at("mismatch_range").at(1), "mismatch_range");
+    p.gapFrom = Score(in.at("gap_range").at(0), "gap_range");
+    p.gapTo = Score(in.at("gap_range").at(1), "gap_range");
+    p.x = Score(in.at("point").at(0), "point");
+    p.y = Score(in.at("point").at(1), "point");
     if (const auto r = in.find("reference"); r != in.end()) {
       p.referenceTop = r->at(0).get<std::string>();
       p.referenceBottom = r->at(1).get<std::string>();
+    }
+    if (const auto f = j.find("files"); f != j.end()) {
+      for (const auto& [name, digest] : f->items()) s.files.emplace_back(name, digest.get<std::string>());
+    }
+    const auto check = j.find("check");
+    if (check == j.end()) throw InputError("the record has no \"check\" (it was written without one)");
+    const std::string stored = check->get<std::string>();
+    j.erase("check");
+    if (stored != Sha256Hex(CheckedText(j))) {
+      throw InputError("the record does not match its \"check\" (it was edited or damaged)");
     }
     return s;
   } catch (const nlohmann::json::exception& e) {

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace zenphal {
 
@@ -46,6 +48,10 @@ struct PairSummary {
   int agreementPolygon = 0;
   std::optional<double> nearBestShare;
   PairInput input;
+  // The pair's other files, by their names in the output folder, each with
+  // the SHA-256 (digest.h) of its bytes as written: a resumed run checks
+  // them before it takes the pair as done.
+  std::vector<std::pair<std::string, std::string>> files{};
 };
 
 // The summary table's first line, and one row; tab separated, each ending
@@ -58,8 +64,12 @@ struct PairSummary {
 std::string SummaryTableHeader();
 std::string SummaryTableRow(const PairSummary& summary);
 
-// The record as JSON, and read back. Reading throws InputError naming what
-// is missing or malformed.
+// The record as JSON, ending with "check", the SHA-256 of the record's
+// compact text without it, and read back. Reading throws InputError naming
+// what is missing or malformed: a field missing or of another type, a
+// number out of its range (every one is checked before it is narrowed), a
+// length other than its bases', and a check that does not match (the
+// record was edited or damaged, or written without one).
 std::string PairSummaryJsonText(const PairSummary& summary);
 PairSummary ReadPairSummaryJson(std::string_view text);
 

@@ -2,7 +2,10 @@
 // record kept per pair, and the robustness figure.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "engine/errors.h"
 #include "formats/example_table.h"
 #include "formats/pair_list.h"
+#include "output/digest.h"
 #include "output/pair_summary.h"
 
 namespace zenphal {
@@ -54,6 +58,41 @@ TEST(PairList, OperandsAndNamesWithCommentsHeaderAndEitherSeparator) {
   EXPECT_EQ(FileNameToken("AAXI01000054.1/31430-31511"), "AAXI01000054.1_31430-31511");
   EXPECT_EQ(FileNameToken(".x y#z:\xC3\xA9"), "_x_y_z___");
   EXPECT_EQ(PairNameProblem(std::string(201, 'a')), "is longer than 200 bytes");
+}
+
+// The file names of a family's pairs: unique whatever the members are
+// called, and as they always were where they were unique already.
+TEST(PairList, MemberTokensAreUniqueEvenForHostileNames) {
+  const auto pairFiles = [](const std::vector<std::string>& tokens) {
+    std::vector<std::string> files;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+      for (size_t j = i + 1; j < tokens.size(); ++j) {
+        for (const char* kind : {".json", ".txt", ".summary.json"}) files.push_back(tokens[i] + "~" + tokens[j] + kind);
+      }
+    }
+    return files;
+  };
+  // "s/1" and "s_1" both read "s_1" and get their positions, which makes
+  // "s_1_1" twice; "a.summary"'s pairs would write "a"'s records.
+  const std::vector<std::string> hostile = {"s/1", "s_1", "s_1_1", "a", "a.summary", "b", "b"};
+  const std::vector<std::string> tokens = MemberFileTokens(hostile, {0, 1, 2, 3, 4, 5, 6});
+  EXPECT_EQ(tokens, (std::vector<std::string>{"s_1@1", "s_1_2", "s_1_1@3", "a", "a.summary@5", "b_6", "b_7"}));
+  const std::vector<std::string> files = pairFiles(tokens);
+  EXPECT_EQ(std::set<std::string>(files.begin(), files.end()).size(), files.size());
+  for (const std::string& t : tokens) EXPECT_FALSE(PairNameProblem(t)) << t;
+
+  // Names unique before stay as they were: the positions are the members'
+  // in the alignment, from 1.
+  EXPECT_EQ(MemberFileTokens({"DF6280", "x/1-9", "x/1-9", "x.summary"}, {0, 3, 4, 8}),
+            (std::vector<std::string>{"DF6280", "x_1-9_4", "x_1-9_5", "x.summary"}));
+  // Many members alike, and the clash suffix colliding with a real name.
+  std::vector<std::string> many(30, "m");
+  many.push_back("m_2");
+  many.push_back("m_2.summary");
+  std::vector<size_t> positions(many.size());
+  for (size_t k = 0; k < positions.size(); ++k) positions[k] = k;
+  const std::vector<std::string> manyFiles = pairFiles(MemberFileTokens(many, positions));
+  EXPECT_EQ(std::set<std::string>(manyFiles.begin(), manyFiles.end()).size(), manyFiles.size());
 }
 
 PairSummary ASummary() {
@@ -102,6 +141,75 @@ TEST(PairSummaryRecord, ReadsBackAsWrittenAndSaysWhatDiffers) {
 
   EXPECT_THROW(ReadPairSummaryJson("{\"pair\": \"a~b\"}"), InputError);
   EXPECT_THROW(ReadPairSummaryJson("not json"), InputError);
+}
+
+// Text for ReadPairSummaryJson from a record's text with one change, and
+// with its check made to match again, as a careful edit would leave it.
+std::string Edited(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+std::string Rechecked(const std::string& text) {
+  nlohmann::ordered_json j = nlohmann::ordered_json::parse(text);
+  j.erase("check");
+  j["check"] = Sha256Hex(j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  return j.dump(1);
+}
+
+std::string ReadProblem(const std::string& text) {
+  try {
+    ReadPairSummaryJson(text);
+  } catch (const InputError& e) {
+    return e.what();
+  }
+  return "read";
+}
+
+// A record is taken only whole and as written: an edit, a truncation, a
+// missing check or a number out of its range is an error naming it.
+TEST(PairSummaryRecord, EditedOrOutOfRangeRecordsAreRefusedByName) {
+  PairSummary s = ASummary();
+  s.files = {{"a~b.json", Sha256Hex("{}\n")}, {"a~b.txt", Sha256Hex("")}};
+  const std::string text = PairSummaryJsonText(s);
+  EXPECT_EQ(ReadPairSummaryJson(text).files, s.files);
+
+  EXPECT_EQ(ReadProblem(Edited(text, "\"polygons\": 3", "\"polygons\": 4")),
+            "the record does not match its \"check\" (it was edited or damaged)");
+  EXPECT_NE(ReadProblem(text.substr(0, text.size() / 2)).find("not a pair summary"), std::string::npos);
+  nlohmann::ordered_json unchecked = nlohmann::ordered_json::parse(text);
+  unchecked.erase("check");
+  EXPECT_EQ(ReadProblem(unchecked.dump(1)), "the record has no \"check\" (it was written without one)");
+
+  // Numbers are checked before they are narrowed, even under a matching check.
+  const struct {
+    std::string from, to, problem;
+  } ranges[] = {
+      {"\"length1\": 9", "\"length1\": 1e300", "\"length1\": 1e+300 is not a whole number from 0 to 2147483647"},
+      {"\"length1\": 9", "\"length1\": 4294967305", "\"length1\": 4294967305 is not a whole number from 0 to "},
+      {"\"length1\": 9", "\"length1\": 8", "\"length1\" and \"length2\" are not the lengths of the stored bases"},
+      {"\"polygons\": 3", "\"polygons\": -3", "\"polygons\": -3 is not a whole number from 0 to 2147483647"},
+      {"\"probes\": 41", "\"probes\": 4.5", "\"probes\": 4.5 is not a whole number from 0 to "},
+      {"\"polygon\": 2", "\"polygon\": 9", "\"polygon\": 9 is not a whole number from 0 to 3"},
+      {"\"share\": 0.9375", "\"share\": 1e300", "\"share\": 1e+300 is not a number from 0 to 1"},
+      {"\"match\": 1.0", "\"match\": 1e300", "\"match\": 1e+300 is not a number from -3.40282e+38 to 3.40282e+38"},
+      {"\"seconds\": 0.125", "\"seconds\": -1", "\"seconds\": -1 is not a number from 0 to "},
+  };
+  for (const auto& r : ranges) {
+    const std::string problem = ReadProblem(Rechecked(Edited(text, r.from, r.to)));
+    EXPECT_TRUE(problem.starts_with(r.problem)) << r.to << ": " << problem;
+  }
+}
+
+TEST(PairSummaryRecord, Sha256OfKnownTexts) {
+  EXPECT_EQ(Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+  EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+  // 56 bytes: the length no longer fits the first block.
+  EXPECT_EQ(Sha256Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+            "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+  EXPECT_EQ(Sha256Hex(std::string(1000000, 'a')), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }
 
 TEST(PairSummaryRecord, AgreementColumnsAndTheReferenceReadBack) {

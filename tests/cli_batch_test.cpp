@@ -8,9 +8,14 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -254,6 +259,328 @@ TEST(CliBatch, AFailingPairDoesNotStopTheOthers) {
   const auto rows = Summary(out + "/summary.tsv");
   EXPECT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows.count("example_1~example_2"), 1u);
+}
+
+// zenphal-cli with these arguments, stderr to /dev/null; its process id.
+pid_t Spawn(const std::vector<std::string>& args) {
+  std::vector<std::string> all = {ZENPHAL_CLI};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (const std::string& a : all) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  EXPECT_EQ(posix_spawn(&pid, ZENPHAL_CLI, &quiet, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&quiet);
+  return pid;
+}
+
+// Every file of a folder by name, with its bytes.
+std::map<std::string, std::string> Contents(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    files[entry.path().filename().string()] = ReadFile(entry.path().string());
+  }
+  return files;
+}
+
+// The outputs of batch, the pair list, a structure file and --summary are
+// told apart by identity, not by spelling; an output over an input or over
+// another output is refused before anything is written.
+TEST(CliBatch, OutputsThatAreInputsOrOneAnotherAreRefused) {
+  const std::string out = Folder("apart");
+  const std::string list = Write("apart.tsv", "example:5\texample:6\ta\n");
+  const Result over = RunCli("batch " + list + " --out " + out + " --summary " + TempPath(".") + "/apart.tsv");
+  EXPECT_EQ(over.status, 2);
+  EXPECT_EQ(over.err, "zenphal-cli: --summary names " + TempPath(".") + "/apart.tsv, which is an input of this "
+                      "command; writing it would destroy the input\n");
+  EXPECT_EQ(ReadFile(list), "example:5\texample:6\ta\n");
+  EXPECT_FALSE(fs::exists(out));
+
+  const Result record = RunCli("batch " + list + " --out " + out + " --summary " + out + "/./a.json");
+  EXPECT_EQ(record.status, 2);
+  EXPECT_EQ(record.err, "zenphal-cli: --summary and pair 'a' name the same file, " + out +
+                            "/./a.json; give each output a file of its own\n");
+
+  // A structure file in the folder, named like a pair's report; and the
+  // pair list itself there, named like a pair's document.
+  fs::create_directories(out);
+  const std::string dbn = ">t\nGGGAAACCC\n(((...)))\n";
+  Write("apart/t.txt", dbn);
+  const std::string inside = Write("apart/t.tsv", out + "/t.txt\texample:6\tt\n");
+  const Result report = RunCli("batch " + inside + " --out " + out + " --reports --format dot-bracket");
+  EXPECT_EQ(report.status, 2);
+  EXPECT_EQ(report.err, "zenphal-cli: pair 't' names " + out + "/t.txt, which is an input of this command; writing "
+                        "it would destroy the input\n");
+  EXPECT_EQ(ReadFile(out + "/t.txt"), dbn);
+  const std::string listed = Write("apart/b.json", "example:1\texample:2\tb\n");
+  const Result document = RunCli("batch " + listed + " --out " + out);
+  EXPECT_EQ(document.status, 2);
+  EXPECT_NE(document.err.find("pair 'b' names " + out + "/b.json, which is an input"), std::string::npos)
+      << document.err;
+  EXPECT_EQ(ReadFile(listed), "example:1\texample:2\tb\n");
+}
+
+// Members whose names read alike ("s/1", "s_1", "s_1_1") and a name that is
+// another's with ".summary" added: every pair keeps files of its own, and the
+// next run finds them all done.
+TEST(CliBatch, HostileMemberNamesLoseNoPair) {
+  const std::string sto = Write("hostile.sto", "# STOCKHOLM 1.0\n"
+                                               "s/1        GGGAAACCC\n"
+                                               "s_1        GGGAAUCCC\n"
+                                               "s_1_1      GGAAAACCC\n"
+                                               "a          GGGAAACCA\n"
+                                               "a.summary  GCGAAACGC\n"
+                                               "#=GC SS_cons <<<...>>>\n"
+                                               "//\n");
+  const std::string out = Folder("hostile");
+  const Result r = RunCli("batch --all-pairs " + sto + " --out " + out);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto rows = Summary(out + "/summary.tsv");
+  EXPECT_EQ(rows.size(), 10u);
+  for (const std::string pair : {"s_1@1~s_1_2", "s_1@1~s_1_1@3", "s_1_1@3~a", "a~a.summary@5", "s_1_2~a"}) {
+    EXPECT_EQ(rows.count(pair), 1u) << pair;
+  }
+  EXPECT_EQ(rows.at("s_1@1~s_1_1@3").at("member2"), "s_1_1");
+  size_t records = 0;
+  for (const auto& [name, content] : Contents(out)) records += name.ends_with(".summary.json") ? 1 : 0;
+  EXPECT_EQ(records, 10u);
+  const Result again = RunCli("batch --all-pairs " + sto + " --out " + out);
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_NE(again.err.find("10 pairs: 10 done before, 0 to compute"), std::string::npos) << again.err;
+
+  // A list names its pairs itself: names whose files would meet are refused.
+  const std::string list = Write("hostile.tsv", "example:5\texample:6\ta\nexample:1\texample:2\ta.summary\n");
+  const Result named = RunCli("batch " + list + " --out " + Folder("hostile-list"));
+  EXPECT_EQ(named.status, 2);
+  EXPECT_EQ(named.err, "zenphal-cli: " + list + ": line 2: the pair 'a.summary' would write a.summary.json, a file "
+                       "of the pair 'a' of line 1; give the pairs names of their own in a third column\n");
+}
+
+// The names batch derives stay in its folder: a symbolic link planted there
+// is refused by name, never written through, and the file it names is left
+// alone.
+TEST(CliBatch, NoLinkInTheOutputFolderIsFollowed) {
+  const std::string out = Folder("links");
+  fs::create_directories(out);
+  const std::string victim = Write("victim.txt", "keep me\n");
+  const std::string list = Write("links.tsv", "example:5\texample:6\tp\n");
+  for (const std::string name : {"p.json", "p.summary.json", "p.txt", "summary.tsv"}) {
+    SCOPED_TRACE(name);
+    fs::remove_all(out);
+    fs::create_directories(out);
+    fs::create_symlink("../victim.txt", out + "/" + name);
+    fs::create_symlink("../missing.txt", out + "/" + (name == "p.json" ? "p.txt" : "p.json"));
+    const Result r = RunCli("batch " + list + " --out " + out + " --reports");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(": cannot replace: is a symbolic link, which is never followed out of the output folder"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(ReadFile(victim), "keep me\n");
+    EXPECT_FALSE(fs::exists(TempPath("missing.txt")));
+  }
+  // A --summary the user names elsewhere is written as before, through its link.
+  fs::remove_all(out);
+  fs::create_symlink(victim, TempPath("summary-link.tsv"));
+  const Result r = RunCli("batch " + list + " --out " + out + " --summary " + TempPath("summary-link.tsv"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(ReadFile(victim).starts_with("pair\trna1"));
+}
+
+// A pair is done only when its record reads back whole, from this input,
+// and its files are those the record describes: damage is named and the
+// pair computed anew, to the same result.
+TEST(CliBatch, ResumeTakesOnlyWholeUneditedPairs) {
+  const std::string list = Write("damage.tsv", "example:1\texample:2\tp\nexample:5\texample:6\tq\n"
+                                               "example:1\texample:6\tr\nexample:2\texample:5\ts\n"
+                                               "example:2\texample:6\tt\n");
+  const std::string clean = Folder("undamaged"), out = Folder("damaged");
+  ASSERT_EQ(RunCli("batch " + list + " --out " + clean + " --reports").status, 0);
+  ASSERT_EQ(RunCli("batch " + list + " --out " + out + " --reports").status, 0);
+  const std::string pJson = ReadFile(out + "/p.json");
+  std::ofstream(out + "/p.json", std::ios::binary | std::ios::trunc) << pJson.substr(0, pJson.size() / 2);
+  std::ofstream(out + "/q.txt", std::ios::trunc).flush();
+  std::string record = ReadFile(out + "/r.summary.json");
+  record.replace(record.find("\"polygons\": "), 12, "\"polygons\": 1");
+  std::ofstream(out + "/r.summary.json", std::ios::binary | std::ios::trunc) << record;
+  record = ReadFile(out + "/s.summary.json");
+  record.replace(record.find("\"length1\": "), 11, "\"length1\": 1e300, \"x\": ");
+  std::ofstream(out + "/s.summary.json", std::ios::binary | std::ios::trunc) << record;
+  fs::remove(out + "/t.json");
+
+  const Result r = RunCli("batch " + list + " --out " + out + " --reports");
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const std::string note :
+       {out + "/p.json: the file is not the one written (it was cut short or edited); the pair p is computed anew",
+        out + "/q.txt: the file is not the one written (it was cut short or edited); the pair q is computed anew",
+        out + "/r.summary.json: the record does not match its \"check\" (it was edited or damaged); the pair r is",
+        out + "/s.summary.json: \"length1\": 1e+300 is not a whole number from 0 to 2147483647; the pair s is",
+        out + "/t.json: the file is missing; the pair t is computed anew",
+        std::string("5 pairs: 0 done before, 5 to compute")}) {
+    EXPECT_NE(r.err.find("zenphal-cli: batch: " + note), std::string::npos) << note << "\n" << r.err;
+  }
+  for (const std::string pair : {"p", "q", "r", "s", "t"}) {
+    EXPECT_EQ(ReadFile(out + "/" + pair + ".json"), ReadFile(clean + "/" + pair + ".json")) << pair;
+    EXPECT_EQ(ReadFile(out + "/" + pair + ".txt"), ReadFile(clean + "/" + pair + ".txt")) << pair;
+  }
+  const auto rows = Summary(out + "/summary.tsv");
+  const auto cleanRows = Summary(clean + "/summary.tsv");
+  ASSERT_EQ(rows.size(), 5u);
+  for (const auto& [pair, row] : rows) {
+    auto a = row, b = cleanRows.at(pair);
+    a.erase("seconds");
+    b.erase("seconds");
+    EXPECT_EQ(a, b) << pair;
+  }
+}
+
+// Two runs on one folder at once: runs of other settings, or of the same
+// pairs, are refused with the folder's name; shards of one run share it.
+TEST(CliBatch, ASecondRunOnTheFolderAtOnceIsRefused) {
+  const std::string out = Folder("locked");
+  const std::vector<std::string> first = {"batch", "--all-pairs", kTrna2, "--mismatch", "0,6", "--gap", "0,6",
+                                          "--out", out, "-q", "--shard", "1/2"};
+  const pid_t pid = Spawn(first);
+  // Stopped while it holds its lock: every run below meets a live run.
+  std::string held;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (held.empty() && std::chrono::steady_clock::now() < deadline) {
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(out, ignored)) {
+      const std::string name = entry.path().filename().string();
+      if (!name.ends_with("-1-of-2.lock")) continue;
+      kill(pid, SIGSTOP);
+      int status = 0;
+      waitpid(pid, &status, WUNTRACED);
+      // Its own lock held, and the gate to the folder's locks free.
+      const auto busy = [](const std::string& path) {
+        const int fd = open(path.c_str(), O_RDONLY);
+        const bool locked = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0;
+        if (fd >= 0) close(fd);
+        return locked;
+      };
+      if (busy(entry.path().string()) && !busy(out + "/.zenphal-batch.lock")) {
+        held = name;
+      } else {
+        kill(pid, SIGCONT);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_FALSE(held.empty()) << "the first run was not seen holding its lock";
+  const std::string tail = "--out " + out + " --mismatch 0,6 --gap 0,6 -q";
+  const Result same = RunCli("batch --all-pairs " + kTrna2 + " --shard 1/2 " + tail);
+  EXPECT_EQ(same.status, 2);
+  EXPECT_EQ(same.err, "zenphal-cli: " + out + ": another zenphal-cli batch is running on this folder with the same "
+                      "settings, shard 1/2 (it holds " + held + "); wait for it to end, or give another --out folder\n");
+  const Result other = RunCli("batch --all-pairs " + kTrna2 + " --out " + out);
+  EXPECT_EQ(other.status, 2);
+  EXPECT_TRUE(other.err.starts_with("zenphal-cli: " + out + ": another zenphal-cli batch is running on this folder "
+                                    "with other scores, another point or other shards"))
+      << other.err;
+  const Result whole = RunCli("batch --all-pairs " + kTrna2 + " " + tail);
+  EXPECT_EQ(whole.status, 2);
+  // The other shard of the same run shares the folder.
+  const Result shard = RunCli("batch --all-pairs " + kTrna2 + " --shard 2/2 " + tail);
+  EXPECT_EQ(shard.status, 0) << shard.err;
+  kill(pid, SIGCONT);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  // Both shards are done and their locks gone; a lock left by a killed run
+  // holds nobody back.
+  Write("locked/.zenphal-batch-0123456789abcdef-1-of-1.lock", "");
+  const Result after = RunCli("batch --all-pairs " + kTrna2 + " --out " + out + " --mismatch 0,6 --gap 0,6");
+  ASSERT_EQ(after.status, 0) << after.err;
+  EXPECT_NE(after.err.find("10 pairs: 10 done before, 0 to compute"), std::string::npos) << after.err;
+  for (const auto& [name, content] : Contents(out)) EXPECT_FALSE(name.ends_with("-of-1.lock")) << name;
+}
+
+// Killed at random moments, its files damaged in between, and run again:
+// fifty times over, and the folder ends as one uninterrupted run leaves it.
+TEST(CliBatch, FiftyKillsWithDamageInBetweenEndAsOneRun) {
+  const std::string list = Write("cycles.tsv", "example:1\texample:2\nexample:5\texample:6\nexample:1\texample:6\n"
+                                               "example:2\texample:5\nexample:2\texample:6\nexample:6\texample:1\n");
+  const std::string clean = Folder("cycles-clean"), out = Folder("cycles");
+  const std::vector<std::string> args = {"batch", list, "--reports", "--jobs", "2", "--out"};
+  const std::string command = "batch " + list + " --reports --jobs 2 --out ";
+  ASSERT_EQ(RunCli(command + clean).status, 0);
+  const std::map<std::string, std::string> expected = Contents(clean);
+  const std::set<std::string> outside = [&] {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(zenphal::testing::ScratchDirectory())) names.insert(entry.path().string());
+    return names;
+  }();
+
+  std::mt19937 random(22);  // the same moments and damage every time
+  int killed = 0;
+  for (int cycle = 0; cycle < 50; ++cycle) {
+    std::vector<std::string> run = args;
+    run.push_back(out);
+    const pid_t pid = Spawn(run);
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 300000)(random)));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    killed += WIFSIGNALED(status) ? 1 : 0;
+    // Damage one file of the folder: cut short, emptied, edited, removed,
+    // or a temporary of the writer left behind.
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(out, ignored)) {
+      const std::string name = entry.path().filename().string();
+      if (name.ends_with(".json") || name.ends_with(".txt")) names.push_back(name);
+    }
+    if (names.empty()) continue;
+    std::sort(names.begin(), names.end());
+    const std::string path = out + "/" + names[std::uniform_int_distribution<size_t>(0, names.size() - 1)(random)];
+    const std::string bytes = ReadFile(path);
+    switch (std::uniform_int_distribution<int>(0, 4)(random)) {
+      case 0: std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes.substr(0, bytes.size() / 3); break;
+      case 1: std::ofstream(path, std::ios::binary | std::ios::trunc).flush(); break;
+      case 2: {
+        std::string edited = bytes;
+        const size_t digit = edited.find_first_of("123456789");
+        if (digit != std::string::npos) edited[digit] = edited[digit] == '9' ? '1' : static_cast<char>(edited[digit] + 1);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << edited;
+        break;
+      }
+      case 3: fs::remove(path, ignored); break;
+      default: Write(fs::path(path).parent_path().filename().string() + "/.x.json.zenphal-AbC123", "left");
+    }
+  }
+  RecordProperty("killed", killed);  // the others ended before their moment came
+
+  const Result last = RunCli(command + out);
+  ASSERT_EQ(last.status, 0) << last.err;
+  const std::map<std::string, std::string> got = Contents(out);
+  std::set<std::string> expectedNames, gotNames;
+  for (const auto& [name, bytes] : expected) expectedNames.insert(name);
+  for (const auto& [name, bytes] : got) gotNames.insert(name);
+  EXPECT_EQ(gotNames, expectedNames);  // no temporary or lock of a killed run is left
+  for (const auto& [name, bytes] : expected) {
+    if (name.ends_with(".summary.json") || name == "summary.tsv") continue;  // they hold the time taken
+    EXPECT_EQ(got.count(name) ? got.at(name) : "", bytes) << name;
+  }
+  const auto rows = Summary(out + "/summary.tsv");
+  const auto cleanRows = Summary(clean + "/summary.tsv");
+  ASSERT_EQ(rows.size(), cleanRows.size());
+  for (const auto& [pair, row] : rows) {
+    auto a = row, b = cleanRows.at(pair);
+    a.erase("seconds");
+    b.erase("seconds");
+    EXPECT_EQ(a, b) << pair;
+  }
+  // Nothing outside the folder changed.
+  std::set<std::string> now;
+  for (const auto& entry : fs::directory_iterator(zenphal::testing::ScratchDirectory())) now.insert(entry.path().string());
+  now.erase(TempPath("stderr"));
+  std::set<std::string> before = outside;
+  before.erase(TempPath("stderr"));
+  before.insert(out);
+  EXPECT_EQ(now, before);
 }
 
 }  // namespace

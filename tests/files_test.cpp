@@ -1,6 +1,7 @@
 // Reading inputs and writing outputs: the bounded reader refuses what is not
 // a regular file, and every write is all or nothing.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -165,6 +166,58 @@ TEST_F(Files, CheckCanWriteFailsAsAWriteWouldAndLeavesNothing) {
   EXPECT_FALSE(fs::exists(Path("fine.txt")));
   EXPECT_THROW(CheckCanWrite(Path("gone/x")), WriteError);
   EXPECT_EQ(Entries(), 0u);
+}
+
+// Names a program derives in a folder of its own never lead out of it: a
+// symbolic link there is refused, and the file it names is left alone.
+TEST_F(Files, OwnNamesRefuseLinksAndNonRegularFiles) {
+  Put(Path("outside.txt"), "keep");
+  fs::create_directories(Path("own"));
+  fs::create_symlink("../outside.txt", Path("own/p.json"));
+  fs::create_symlink("../nowhere.txt", Path("own/q.json"));
+  fs::create_directories(Path("own/d.json"));
+  for (const std::string name : {"own/p.json", "own/q.json", "own/d.json"}) {
+    EXPECT_THROW(WriteFileAtomically(Path(name), "new", LinkPolicy::kRefuse), WriteError) << name;
+    EXPECT_THROW(CheckOwnTarget(Path(name)), WriteError) << name;
+  }
+  try {
+    WriteFileAtomically(Path("own/p.json"), "new", LinkPolicy::kRefuse);
+  } catch (const WriteError& e) {
+    EXPECT_EQ(std::string(e.what()), Path("own/p.json") + ": cannot replace: is a symbolic link, which is never "
+                                                          "followed out of the output folder; remove it, or give "
+                                                          "another folder");
+  }
+  EXPECT_EQ(Content(Path("outside.txt")), "keep");
+  EXPECT_FALSE(fs::exists(Path("nowhere.txt")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(Path("own")), {}), 3);  // no temporary left
+  // A plain file is replaced as always.
+  WriteFileAtomically(Path("own/r.json"), "one", LinkPolicy::kRefuse);
+  WriteFileAtomically(Path("own/r.json"), "two", LinkPolicy::kRefuse);
+  EXPECT_EQ(Content(Path("own/r.json")), "two");
+  // Identities: one file by any spelling or hard link; missing files by path.
+  fs::create_hard_link(Path("own/r.json"), Path("r-too.json"));
+  EXPECT_EQ(FileIdentity(Path("own/../own/r.json")), FileIdentity(Path("r-too.json")));
+  EXPECT_EQ(FileIdentity(Path("own/./s.json")), FileIdentity(Path("own/s.json")));
+  EXPECT_NE(FileIdentity(Path("own/s.json")), FileIdentity(Path("own/r.json")));
+}
+
+// A lock is held until its object goes, and conflicts as flock's do.
+TEST_F(Files, FileLocksExcludeAndShareAsAsked) {
+  const std::string path = Path("folder.lock");
+  auto shared = FileLock::Take(path, FileLock::Mode::kShared, false);
+  ASSERT_TRUE(shared);
+  EXPECT_TRUE(FileLock::Take(path, FileLock::Mode::kShared, false));
+  EXPECT_FALSE(FileLock::Take(path, FileLock::Mode::kExclusive, false));
+  shared.reset();
+  auto exclusive = FileLock::Take(path, FileLock::Mode::kExclusive, false);
+  ASSERT_TRUE(exclusive);
+  EXPECT_FALSE(FileLock::Take(path, FileLock::Mode::kShared, false));
+  exclusive->Remove();
+  EXPECT_FALSE(fs::exists(path));
+  exclusive.reset();
+  fs::create_symlink("elsewhere.lock", Path("link.lock"));
+  EXPECT_THROW(FileLock::Take(Path("link.lock"), FileLock::Mode::kExclusive, false), WriteError);
+  EXPECT_FALSE(fs::exists(Path("elsewhere.lock")));
 }
 
 }  // namespace
