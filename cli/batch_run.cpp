@@ -138,7 +138,7 @@ PairSummary ComputePair(const BatchPlan& plan, const BatchPair& pair, ProgressFa
 
   OutputSet files;
   files.Stage(PairJsonPath(plan, pair), DecompositionJsonText(computation, agreement ? &*agreement : nullptr));
-  if (plan.reports) files.Stage(PairReportPath(plan, pair), AllAlignmentsText(computation));
+  if (plan.reports) files.Stage(PairReportPath(plan, pair), WithLineEnds(AllAlignmentsText(computation), plan.lineEnds));
   files.Stage(PairSummaryPath(plan, pair), PairSummaryJsonText(s));
   ThrowIfInterrupted();  // an interrupted pair leaves no files
   files.Commit();
