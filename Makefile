@@ -13,8 +13,16 @@ build: setup
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
-demo: build
+# Only what the demo needs: the command line tool and the desktop program.
+demo: setup
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target zenphal-cli zenphal
 	$(BUILD)/bin/zenphal-cli decompose example:5 example:6
+	@echo
+	@echo "Try next:"
+	@echo "  the desktop program:  $(BUILD)/bin/zenphal"
+	@echo "  a family, every pair: $(BUILD)/bin/zenphal-cli batch --all-pairs /usr/share/doc/infernal/examples/testsuite/trna-2.sto --out trna-pairs --jobs 2"
+	@echo "  the Python module:    cmake --build $(BUILD) --target zenphal_python && PYTHONPATH=$(BUILD)/python python3 -c 'import zenphal; print(zenphal.decompose(\"example:5\", \"example:6\"))'"
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

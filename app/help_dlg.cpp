@@ -34,7 +34,7 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   const QRect place = b.units().Rect(11, 17, 20, 20);
   icon->setGeometry(place.x(), place.y(), std::max(32, place.width()), std::max(32, place.height()));
-  b.Label(QStringLiteral("ZENPH Version 1.0"), 40, 10, 119, 8);
+  b.Label(QStringLiteral("ZENPH Version " ZENPHAL_VERSION), 40, 10, 119, 8);
   b.Label(QStringLiteral("Parametric RNA alignment"), 40, 25, 119, 8);
   QPushButton* ok = b.Button(kIdOk, QStringLiteral("OK"), 178, 7, 50, 16, true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);

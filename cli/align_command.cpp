@@ -12,7 +12,8 @@ int RunAlign(const AlignOptions& o) {
   Computation computation(ReadInput(o.input));
   computation.SetCancelFlag(InterruptFlag());
   const PointResult point = computation.AlignAt(x, y);
-  WriteStdout(o.json ? PointJsonText(point) : PointReportText(computation, point));
+  // The report's last line ends as every other.
+  WriteStdout(o.json ? PointJsonText(point) : WithLineEnds(PointReportText(computation, point) + "\r\n", o.input.lineEnds));
   return 0;
 }
 

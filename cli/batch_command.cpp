@@ -256,7 +256,8 @@ void BatchCommand::Register(CLI::App& app) {
                        "their alignment there");
   command_->add_flag("--reports", o.reports, "Also write each pair's report of all optimal alignments, NAME.txt");
   command_->add_flag("--list", o.list, "List the pairs (of the shard) and whether they are done; compute nothing");
-  command_->add_flag("--quiet,-q", o.quiet, "No progress on stderr");
+  AddQuietOption(command_, o.quiet, "No progress or notes on stderr");
+  AddLineEndsOption(command_, o.lineEnds);
   command_->add_option("--format", o.format, "Read the structure files as FORMAT (see decompose --help)")
       ->check(CLI::IsMember({"auto", "layout", "dot-bracket", "ct", "bpseq", "stockholm"}))
       ->capture_default_str();
@@ -284,7 +285,9 @@ int RunBatch(const BatchOptions& o) {
   } else {
     AllPairs(o, format, plan);
   }
-  for (const StructureSource& source : plan.sources) PrintNotes(source);
+  if (o.quiet < 1) {
+    for (const StructureSource& source : plan.sources) PrintNotes(source);
+  }
 
   const size_t total = plan.pairs.size();
   if (shards > 1) {
@@ -309,6 +312,7 @@ int RunBatch(const BatchOptions& o) {
   plan.jobs = o.jobs;
   plan.reports = o.reports;
   plan.quiet = o.quiet;
+  plan.lineEnds = o.lineEnds;
   if (o.list) return ListBatchPlan(plan);
 
   CheckBatchOutputs(plan);

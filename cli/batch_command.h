@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "computation/input.h"
+#include "output/reports.h"
 
 namespace zenphal::cli {
 
@@ -26,7 +27,8 @@ struct BatchOptions {
   int jobs = 1;
   std::string shard;          // "I/N", or empty for all pairs
   bool reports = false;       // also each pair's report, NAME.txt
-  bool quiet = false;
+  int quiet = 0;              // -q: no progress or notes; -qq: no warnings either
+  LineEnds lineEnds = LineEnds::kCrLf;  // of the reports
   bool list = false;          // list the pairs and their state, compute nothing
 };
 

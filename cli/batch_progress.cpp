@@ -67,7 +67,7 @@ void BatchProgress::Finished(int worker, const PairSummary& s) {
   ++finished_;
   percent_[static_cast<size_t>(worker)] = -1;
   if (bar_) Clear();
-  if (s.incomplete) {
+  if (s.incomplete && quiet_ < 2) {
     std::fprintf(stderr, "zenphal-cli: warning: %s: the search hit one of its loop bounds; the decomposition may be "
                          "incomplete\n", s.pair.c_str());
   }

@@ -1,7 +1,7 @@
 #pragma once
 // What zenphal-cli batch tells on stderr: on a terminal a progress bar redrawn
-// in place, otherwise one line per finished pair; failures and warnings
-// always, everything else not with --quiet. Safe to call from the workers.
+// in place, otherwise one line per finished pair; failures always, warnings
+// unless -qq, everything else not with --quiet. Safe to call from the workers.
 #include <chrono>
 #include <mutex>
 #include <string>
@@ -44,7 +44,7 @@ class BatchProgress {
 
   std::mutex mutex_;
   const bool bar_;    // stderr is a terminal, and not --quiet
-  const bool quiet_;
+  const int quiet_;   // as BatchPlan::quiet
   const int todo_;
   const int before_;  // pairs done by an earlier run
   const std::string summaryPath_;

@@ -275,7 +275,7 @@ PairSummary ComputePair(const BatchPlan& plan, const BatchPair& pair, ProgressFa
   files.Stage(PairJsonPath(plan, pair), json, LinkPolicy::kRefuse);
   s.files.emplace_back(pair.name + ".json", Sha256Hex(json));
   if (plan.reports) {
-    const std::string report = AllAlignmentsText(computation);
+    const std::string report = WithLineEnds(AllAlignmentsText(computation), plan.lineEnds);
     files.Stage(PairReportPath(plan, pair), report, LinkPolicy::kRefuse);
     s.files.emplace_back(pair.name + ".txt", Sha256Hex(report));
   }

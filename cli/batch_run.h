@@ -10,6 +10,7 @@
 #include "computation/input.h"
 #include "formats/pairwise_reference.h"
 #include "formats/structure_source.h"
+#include "output/reports.h"
 
 namespace zenphal::cli {
 
@@ -35,7 +36,8 @@ struct BatchPlan {
   std::string shardText;                 // "shard 2/4 of 180 pairs", or empty
   int jobs = 1;
   bool reports = false;
-  bool quiet = false;
+  int quiet = 0;  // 1: no progress or notes; 2: no warnings either
+  LineEnds lineEnds = LineEnds::kCrLf;  // of the reports
 };
 
 // The files of a pair: NAME.json (the decompose --json document),

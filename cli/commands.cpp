@@ -26,7 +26,7 @@ const char* const kFormatHelp =
     "#=GR NAME SS lines)";
 
 const char* const kRnaHelp =
-    "example:N (1 to 6) or a structure file: the input dialog's layout, dot-bracket, CT, BPSEQ or Stockholm; "
+    "example:N (1 to 6), - (standard input, for one of the two) or a structure file: the input dialog's layout, dot-bracket, CT, BPSEQ or Stockholm; "
     "FILE#K picks the K-th structure of a file holding several, FILE#NAME or FILE#FAMILY#NAME a sequence of a "
     "Stockholm file";
 
@@ -56,6 +56,18 @@ void AddFormatOption(CLI::App* command, std::string& format) {
 
 }  // namespace
 
+void AddQuietOption(CLI::App* command, int& quiet, const std::string& what) {
+  command->add_flag("--quiet,-q", quiet, what + "; -qq: no warnings either (errors are always told)");
+}
+
+void AddLineEndsOption(CLI::App* command, LineEnds& ends) {
+  command->add_option("--line-ends", ends,
+                      "End the lines of the text output with crlf (CR LF, the report's own, the default) or lf")
+      ->transform(CLI::CheckedTransformer(std::map<std::string, LineEnds>{{"crlf", LineEnds::kCrLf},
+                                                                          {"lf", LineEnds::kLf}}))
+      ->option_text("lf|crlf");
+}
+
 void Commands::Register(CLI::App& app) {
   examples_ = app.add_subcommand("examples", "List the built-in example structures (number, name, length, stems)");
 
@@ -64,6 +76,8 @@ void Commands::Register(CLI::App& app) {
   align_->add_option("--at", alignOptions_.at, "The point X,Y: mismatch score X, gap score Y")->required();
   align_->add_flag("--json", alignOptions_.json, "Print one JSON object instead of the report");
   AddFormatOption(align_, alignOptions_.input.format);
+  AddLineEndsOption(align_, alignOptions_.input.lineEnds);
+  AddQuietOption(align_, alignOptions_.input.quiet, "No notes on stderr");
 
   decompose_ = app.add_subcommand("decompose",
                                   "Divide the score rectangle into polygons of optimality and print every optimal "
@@ -94,8 +108,9 @@ void Commands::Register(CLI::App& app) {
                          "(FILE.sto, or FILE.sto#FAMILY): its members are found by name, else by their bases. "
                          "Without it, two members of one Stockholm alignment are compared with their alignment there")
       ->check(kReferenceFile);
-  decompose_->add_flag("--quiet,-q", d.quiet, "No progress line, and no line on the agreement, on stderr");
+  AddQuietOption(decompose_, d.input.quiet, "No progress line, notes or line on the agreement on stderr");
   AddFormatOption(decompose_, d.input.format);
+  AddLineEndsOption(decompose_, d.input.lineEnds);
   batch_.Register(app);
 }
 
@@ -112,10 +127,15 @@ ComputationInput ReadInput(const InputOptions& o, std::vector<std::string>* inpu
   // The scores first: a mistyped option is reported before any file is read.
   ReadScores(o.scores, input);
   const StructureFormat format = *StructureFormatFromName(o.format);
-  const StructureSource first = LoadStructureSource(o.rna1, format);
-  const StructureSource second = LoadStructureSource(o.rna2, format);
+  if (IsStandardInputOperand(o.rna1) && IsStandardInputOperand(o.rna2)) {
+    throw InputError("RNA1 and RNA2 both read standard input ('-'); one of them at most can");
+  }
+  const StructureSource first = LoadStructureSource(o.rna1, format, true);
+  const StructureSource second = LoadStructureSource(o.rna2, format, true);
   for (const StructureSource* source : {&first, &second}) {
-    for (const std::string& note : source->notes) std::cerr << "zenphal-cli: " << note << "\n";
+    if (o.quiet < 1) {
+      for (const std::string& note : source->notes) std::cerr << "zenphal-cli: " << note << "\n";
+    }
     if (inputFiles != nullptr && !source->path.empty()) inputFiles->push_back(source->path);
   }
   SetStructures(input, first, second);

@@ -9,6 +9,7 @@
 #include "agreement/agreement.h"
 #include "cli/batch_command.h"
 #include "computation/input.h"
+#include "output/reports.h"
 
 namespace zenphal::cli {
 
@@ -18,6 +19,8 @@ struct InputOptions {
   std::string format = "auto";
   ScoreTexts scores;  // the defaults as the dialogs show them
   std::string reference;  // --reference FILE.sto[#FAMILY], or empty
+  int quiet = 0;          // -q: no notes on stderr; -qq: no warnings either
+  LineEnds lineEnds = LineEnds::kCrLf;  // of the text outputs
 };
 
 struct AlignOptions {
@@ -35,7 +38,6 @@ struct DecomposeOptions {
   bool colourRegions = false;    // the pictures' regions in Okabe-Ito colours
   bool axisValues = false;       // the pictures' axis values
   bool colourByAgreement = false;  // the pictures' regions on the agreement scale
-  bool quiet = false;
 };
 
 int RunExamples();
@@ -72,6 +74,12 @@ std::pair<std::string, std::string> SplitPair(InputField first, const std::strin
 
 // The option a field comes from: "--match", "--mismatch", "--at", ...
 std::string OptionOf(InputField field);
+
+// -q/--quiet, counted: once for no notes (and whatever else `what` says),
+// twice for no warnings either.
+void AddQuietOption(CLI::App* command, int& quiet, const std::string& what);
+// --line-ends lf|crlf for the command's text outputs.
+void AddLineEndsOption(CLI::App* command, LineEnds& ends);
 
 // Writes text to stdout exactly; throws WriteError naming standard output.
 void WriteStdout(const std::string& text);

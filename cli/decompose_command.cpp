@@ -81,14 +81,14 @@ int RunDecompose(const DecomposeOptions& o) {
   }
 
   Computation::RunOptions run;
-  if (!o.quiet && isatty(STDERR_FILENO)) run.progress = [] { return std::make_unique<TerminalProgress>(); };
+  if (o.input.quiet < 1 && isatty(STDERR_FILENO)) run.progress = [] { return std::make_unique<TerminalProgress>(); };
   computation.Run(run);
-  if (computation.Decomposition().Incomplete()) {
+  if (computation.Decomposition().Incomplete() && o.input.quiet < 2) {
     std::cerr << "zenphal-cli: warning: " << computation.Decomposition().IncompleteReason() << "\n";
   }
 
   ThrowIfInterrupted();
-  const std::string report = AllAlignmentsText(computation);
+  const std::string report = WithLineEnds(AllAlignmentsText(computation), o.input.lineEnds);
   const std::optional<DecompositionAgreement> agreement = AgreementOfRun(computation);
   PictureOptions picture = PictureOptions::Labels(o.labels);
   picture.colours = o.colourRegions;
@@ -102,7 +102,7 @@ int RunDecompose(const DecomposeOptions& o) {
   outputs.Commit();      // interrupts wait until every file is in place
   if (InterruptFlag()->load()) return InterruptedExitStatus();
   if (o.reportFile.empty()) WriteStdout(report);
-  if (agreement && !o.quiet) std::cerr << AgreementNote(*agreement) << "\n";
+  if (agreement && o.input.quiet < 1) std::cerr << AgreementNote(*agreement) << "\n";
   return 0;
 }
 

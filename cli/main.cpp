@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
                "input dialog's structure text layout, dot-bracket, CT, BPSEQ or Stockholm (see --format).",
                "zenphal-cli"};
   app.require_subcommand(1);
-  app.set_version_flag("--version", "zenphal-cli 1.0");
+  app.set_version_flag("--version,-V", "zenphal-cli " ZENPHAL_VERSION);
 
   Commands commands;
   commands.Register(app);

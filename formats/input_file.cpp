@@ -28,6 +28,23 @@ struct Descriptor {
   }
 };
 
+// Appends what fd holds up to its end; the source may grow while it is
+// read, so the cap is checked as it goes.
+std::string& ReadToEnd(int fd, const std::string& path, std::string& content) {
+  char buffer[1 << 16];
+  while (true) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      throw FileReadError(FileReadError::Kind::kReadFailed, path, std::strerror(errno));
+    }
+    if (n == 0) break;
+    content.append(buffer, static_cast<size_t>(n));
+    if (content.size() > kMaxInputBytes) throw FileReadError(FileReadError::Kind::kTooLarge, path, "larger than 64 MiB");
+  }
+  return content;
+}
+
 }  // namespace
 
 FileReadError::FileReadError(Kind kind_, std::string path_, std::string reason_)
@@ -57,19 +74,12 @@ std::string ReadInputFile(const std::string& path) {
   }
   std::string content;
   content.reserve(static_cast<size_t>(info.st_size));
-  char buffer[1 << 16];
-  while (true) {
-    const ssize_t n = ::read(file.fd, buffer, sizeof buffer);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      throw FileReadError(Kind::kReadFailed, path, std::strerror(errno));
-    }
-    if (n == 0) break;
-    content.append(buffer, static_cast<size_t>(n));
-    // The file may grow while it is read.
-    if (content.size() > kMaxInputBytes) throw FileReadError(Kind::kTooLarge, path, "larger than 64 MiB");
-  }
-  return content;
+  return ReadToEnd(file.fd, path, content);
+}
+
+std::string ReadStandardInput() {
+  std::string content;
+  return ReadToEnd(STDIN_FILENO, "standard input", content);
 }
 
 }  // namespace zenphal

@@ -34,4 +34,8 @@ class FileReadError : public std::runtime_error {
 // followed); opening never blocks. Throws FileReadError.
 std::string ReadInputFile(const std::string& path);
 
+// Standard input's bytes up to its end, with the same cap; errors name
+// "standard input". Throws FileReadError.
+std::string ReadStandardInput();
+
 }  // namespace zenphal

@@ -74,14 +74,18 @@ SplitOperand SplitStructureOperand(const std::string& operand) {
   return {operand.substr(0, first), operand.substr(first + 1)};
 }
 
-StructureSource LoadStructureSource(const std::string& operand, StructureFormat format) {
+bool IsStandardInputOperand(const std::string& operand) { return operand == "-" || operand.starts_with("-#"); }
+
+StructureSource LoadStructureSource(const std::string& operand, StructureFormat format, bool standardInput) {
   static const std::string kExamplePrefix = "example:";
   if (operand.rfind(kExamplePrefix, 0) == 0) return LoadExample(operand, operand.substr(kExamplePrefix.size()));
-  const SplitOperand split = SplitStructureOperand(operand);
+  const bool fromStdin = standardInput && IsStandardInputOperand(operand);
+  const SplitOperand split = fromStdin ? SplitOperand{"-", operand.size() > 2 ? operand.substr(2) : ""}
+                                       : SplitStructureOperand(operand);
   if (!split.path.empty() && split.path.size() + 1 == operand.size()) {
     throw InputError(operand + ": nothing follows '#'; use " + split.path + "#K or " + split.path + "#NAME");
   }
-  const std::string text = ReadInputFile(split.path);
+  const std::string text = fromStdin ? ReadStandardInput() : ReadInputFile(split.path);
   StructureSource source{operand, split.path, {}, {}, {}, {}, {}};
   StructureRead read;
   // A forced reader's message says which reader it was.
@@ -113,6 +117,7 @@ StructureSource LoadStructureSource(const std::string& operand, StructureFormat 
   source.bases = std::move(read.bases);
   source.stems = std::move(read.stems);
   for (const std::string& note : read.notes) source.notes.push_back(operand + ": " + note);
+  if (fromStdin) source.path.clear();  // no file to compare outputs or members with
   return source;
 }
 

@@ -54,8 +54,14 @@ SplitOperand SplitStructureOperand(const std::string& operand);
 //  - "#NAME", "#FAMILY#NAME" and "#FAMILY#K" pick a sequence of a Stockholm
 //    file (PickStockholmSequence).
 // Without a selector the first structure is read, and a note says so when
-// the file holds more. Throws InputError naming the operand and the problem,
+// the file holds more. With standardInput, "-" (and "-#K", "-#NAME") reads
+// the structure text from standard input instead of a file; the source's
+// path stays empty. Throws InputError naming the operand and the problem,
 // or FileReadError (input_file.h) for a file that cannot be read.
-StructureSource LoadStructureSource(const std::string& operand, StructureFormat format = StructureFormat::kAuto);
+StructureSource LoadStructureSource(const std::string& operand, StructureFormat format = StructureFormat::kAuto,
+                                    bool standardInput = false);
+
+// "-", or "-#" and a selector: the operand that names standard input.
+bool IsStandardInputOperand(const std::string& operand);
 
 }  // namespace zenphal

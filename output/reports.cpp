@@ -77,4 +77,15 @@ std::string AllAlignmentsReport(const CRnaStructure& first, const CRnaStructure&
   return text;
 }
 
+std::string WithLineEnds(std::string text, LineEnds ends) {
+  if (ends == LineEnds::kCrLf) return text;
+  size_t kept = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+    text[kept++] = text[i];
+  }
+  text.resize(kept);
+  return text;
+}
+
 }  // namespace zenphal

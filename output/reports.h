@@ -25,6 +25,12 @@ std::string PointReport(float matchScore, float indelScore, float x, float y, co
 std::string AllAlignmentsReport(const CRnaStructure& first, const CRnaStructure& second, float matchScore,
                                 float indelScore, const CDecomposition& decomposition);
 
+// How a text output ends its lines: CR LF, the reports' own, or LF (for
+// tools that split lines at LF alone).
+enum class LineEnds { kCrLf, kLf };
+// The text with every CR LF as the given line end.
+std::string WithLineEnds(std::string text, LineEnds ends);
+
 // What the all-alignments dialog shows before anything has been computed.
 inline constexpr const char* kNothingComputedText = "No optimal alignment yet, please compute a case first.";
 

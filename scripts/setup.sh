@@ -18,6 +18,10 @@ packages=(
   snakemake python3-matplotlib
   # The Python module (python/), its tests, and virtual environments to install it into
   pybind11-dev python3-dev python3-pytest python3-venv
+  # Installing: manual pages from --help, checks of the desktop entry and the
+  # AppStream metadata, the Debian package (cpack), pip install .
+  help2man desktop-file-utils appstream dpkg-dev file man-db bash-completion
+  python3-setuptools python3-wheel python3-pip
 )
 
 missing=()

@@ -145,9 +145,13 @@ TEST_F(CliFormats, DroppedConsensusPairsAreToldOnStderr) {
 TEST_F(CliFormats, IgnoredLinesAreToldOnStderr) {
   const std::string rnafold =
       Write("p.fold", ">p\nGGGAAAUCC\n(((...))) ( -1.20)\n(((,..))) [-1.50]\n frequency of mfe structure 0.3\n");
-  const Result r = Run("decompose " + rnafold + " example:1 --quiet --mismatch 0,1 --gap 0,1");
+  const Result r = Run("align " + rnafold + " example:1" + kAt);
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "zenphal-cli: " + rnafold + ": lines 4 to 5 after the structure line are ignored\n");
+  // A note, which --quiet silences.
+  const Result quiet = Run("decompose " + rnafold + " example:1 --quiet --mismatch 0,1 --gap 0,1");
+  EXPECT_EQ(quiet.status, 0) << quiet.err;
+  EXPECT_EQ(quiet.err, "");
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ TEST(CliAlign, PrintsThePointReportByteForByte) {
                                 "Indel Number:8\r\nGap Number:5\r\nPair Match Number:4\r\nPair Mismatch Number:17\r\n"
                                 "Pair Indel Number:0\r\n\r\nG|C|G|G|"))
       << r.out;
-  EXPECT_TRUE(r.out.ends_with("U|A|A|C|_|_|_|U|"));
+  EXPECT_TRUE(r.out.ends_with("U|A|A|C|_|_|_|U|\r\n"));  // the last line ended too
   EXPECT_TRUE(r.err.empty());
 }
 

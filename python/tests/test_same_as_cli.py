@@ -65,7 +65,8 @@ def test_align_gives_the_cli_alignment_at_each_point(at):
     assert (a.score, a.counts, a.top, a.bottom) == (expected["score"], expected["counts"], expected["top"],
                                                    expected["bottom"])
     b = zenphal.align("example:5", "example:6", match=2, indel=1, mismatch=x, gap=y)
-    assert b.report().encode("latin-1") == report_cli.out
+    # The command line ends the report's last line too.
+    assert b.report().encode("latin-1") + b"\r\n" == report_cli.out
     # The decomposition's aligner gives the same.
     d = zenphal.decompose("example:3", "example:4", mismatch=(0, 10), gap=(0, 10))
     assert d.align_at(float(x), y).to_json() == a.to_json()

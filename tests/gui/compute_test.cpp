@@ -235,7 +235,8 @@ class ComputeTest : public QObject {
     }
     QCOMPARE(marker, qRgb(20, 20, 200));
     QVERIFY(PixelOf(view_, 350, 300) != qRgb(20, 20, 200));
-    QCOMPARE(report.toLatin1(), RunCli({"align", "example:5", "example:6", "--at", "1,1"}));
+    // The command line ends the report's last line too.
+    QCOMPARE(report.toLatin1() + "\r\n", RunCli({"align", "example:5", "example:6", "--at", "1,1"}));
     QCOMPARE(doc_->GetComputation().Aligner().mismatchScore, 1.0f);
 
     // The frame's corner pixels are inside; one pixel beyond is not.
