@@ -11,6 +11,8 @@
 // that is optimal on a region of positive area.
 #include <algorithm>
 #include <bit>
+#include <cmath>
+#include <limits>
 #include <set>
 
 #include "decomposition/decomposition.h"
@@ -69,8 +71,16 @@ void CDecomposition::Complete() {
       if (r->EdgeCount() < 3) SetEdgesFromExactCell(*r);
     }
   }
-  certified_ = whole;
-  if (!whole) incomplete_ = true;
+  // The check compares exact scores with the aligner's optimum, which is
+  // computed in single precision: where the scores are so large that their
+  // rounding is not small, an alignment better by less than that rounding
+  // can be missed, so nothing is certified.
+  // Regions thinner than the search's own tolerance, or than a thousandth of
+  // the rectangle, are below what a decomposition resolves anyway.
+  const double side = std::min(static_cast<double>(mismatchTo) - mismatchFrom, static_cast<double>(gapTo) - gapFrom);
+  beyondResolution_ = ScoreResolution() > std::max(static_cast<double>(kTolerance), 1e-3 * side);
+  certified_ = whole && !beyondResolution_;
+  if (!certified_) incomplete_ = true;
 
   std::vector<Record> final;
   const auto take = [&final](const Record& r) {
@@ -161,6 +171,21 @@ bool CDecomposition::ListFromInterior(Record record, const ExactPolygon& cell, s
   if (listed) completionOrder_.push_back(record);
   examined.push_back(record);
   return true;
+}
+
+double CDecomposition::ScoreResolution() const {
+  // The largest score any listed alignment reaches in the rectangle, summed
+  // by magnitude, and four units of single precision's last place there.
+  double largest = 0.0;
+  for (const Record& r : polygons_) {
+    const double m = std::fabs(static_cast<double>(aligner_->matchScore) * r->matchCount) +
+                     std::fabs(static_cast<double>(mismatchTo) * r->mismatchCount) +
+                     std::fabs(static_cast<double>(aligner_->indelScore) * r->indelCount) +
+                     std::fabs(static_cast<double>(gapTo) * r->gapCount);
+    largest = std::max(largest, m);
+  }
+  const float f = static_cast<float>(largest);
+  return 4.0 * (static_cast<double>(std::nextafter(f, std::numeric_limits<float>::infinity())) - f);
 }
 
 void CDecomposition::ExploreIncomplete() {

@@ -119,6 +119,8 @@ class CDecomposition {
   bool CheckVertices();
   bool ListFromInterior(Record record, const std::vector<ExactPoint>& cell, std::vector<Record>& examined);
   void ExploreIncomplete();
+  // How finely single precision tells the largest listed scores apart.
+  double ScoreResolution() const;
   void ExploreStuckDirection(CAlignment& polygon, float d, int edgesBefore);
   void SetEdgesFromExactCell(CAlignment& record);
   static constexpr double kTieUlps = 4.0;
@@ -135,6 +137,7 @@ class CDecomposition {
   long computeCalls_ = 0;
   bool incomplete_ = false;
   bool certified_ = false;
+  bool beyondResolution_ = false;
   int recoveredCount_ = 0;
   long certificateProbes_ = 0;
   bool probeCacheOn_ = true;

@@ -41,6 +41,7 @@ void CDecomposition::Run() {
   computeCalls_ = 0;
   incomplete_ = false;
   certified_ = false;
+  beyondResolution_ = false;
   recoveredCount_ = 0;
   certificateProbes_ = 0;
   probeCache_.clear();
@@ -66,6 +67,11 @@ std::string CDecomposition::IncompleteReason() const {
   if (polygons_.empty()) {
     return "the search found no polygon; the decomposition is incomplete (scores this large may be beyond the "
            "search's resolution)";
+  }
+  if (beyondResolution_) {
+    return "scores this large are beyond single precision's resolution on this rectangle, so the decomposition "
+           "cannot be checked; alignments optimal somewhere may be missing (divide every score and range by the "
+           "same number)";
   }
   if (!certified_) {
     return "the exact check of the decomposition did not finish; alignments optimal somewhere may be missing";
@@ -249,6 +255,7 @@ void CDecomposition::MarkSpan(float a, float b, float c, CAlignment& R) {
 }
 
 CDecomposition::Record CDecomposition::FindBoundary(const Ray& ray, const Record& R, Point& P) {
+  const Point origin{ray.x, ray.y};
   Record res = NearestCrossing(ray, R, P);
   Record q = ComputeAt(P.x, P.y);
   float f = static_cast<float>(aligner_->ScoreOf(*q));
@@ -263,9 +270,11 @@ CDecomposition::Record CDecomposition::FindBoundary(const Ray& ray, const Record
     AddPolygon(q);
     res = q;
     const Point next = Crossing(*R, *q, ray);
-    if (next.HasMarkerCoordinate() || (next.x == P.x && next.y == P.y)) {
+    if (next.HasMarkerCoordinate() || !(Distance(origin, next) < Distance(origin, P))) {
       // No crossing ahead (the tie lies behind the origin, or the ray runs
-      // along it) or no progress: the ray ends here, never at the marker.
+      // along it), or no progress towards the origin (an origin outside the
+      // rectangle, where the aligner answers for the clamped point, can make
+      // two crossings alternate): the ray ends here, never at the marker.
       P = TieAlongRay(ray, *R, *q, P);
       break;
     }

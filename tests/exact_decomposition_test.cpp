@@ -61,6 +61,39 @@ TEST(ExactDecomposition, ScaleGivesTheSameAlignments) {
   ExpectExactlyWhole(a, b, d100, large, "x100");
 }
 
+// A witness just below the rectangle, where the aligner answers for the
+// clamped point: two crossings alternated until the loop bound (10,640
+// probes, incomplete). A ray that makes no progress towards its origin ends.
+TEST(ExactDecomposition, AlternatingCrossingsEndTheRay) {
+  const CRnaStructure a = Load("example:5");
+  const CRnaStructure b = Load("example:6");
+  const Case c{2.0f, 0.5f, 0.0f, 5.0f, 0.0f, 5.0f};
+  CDecomposition d;
+  Decompose(a, b, c, d);
+  EXPECT_LT(d.AlignerCalls(), 2000);
+  EXPECT_EQ(d.PolygonCount(), 42);
+  ExpectExactlyWhole(a, b, d, c, "examples 5 / 6, match 2, [0,5]^2", 20);
+}
+
+// Scores so large that single precision rounds them by more than the
+// search resolves: nothing can be certified, and the run says so.
+TEST(ExactDecomposition, ScoresBeyondSinglePrecisionAreNotCertified) {
+  const CRnaStructure a = Load("example:2");
+  const CRnaStructure b = Load("example:1");
+  for (float match : {1000.0f, 1000000.0f}) {
+    CDecomposition d;
+    Decompose(a, b, Case{match, 0.5f}, d);
+    EXPECT_FALSE(d.Certified()) << match;
+    EXPECT_TRUE(d.Incomplete()) << match;
+    EXPECT_NE(d.IncompleteReason().find("beyond single precision"), std::string::npos);
+  }
+  // A hundred times the scores on a rectangle a hundred times larger is
+  // resolved as well as the original.
+  CDecomposition scaled;
+  Decompose(a, b, Case{100.0f, 50.0f, 0.0f, 200.0f, 0.0f, 200.0f}, scaled);
+  EXPECT_TRUE(scaled.Certified());
+}
+
 TEST(ExactDecomposition, RandomPairs) {
   std::mt19937 random(20261213u);
   const auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };

@@ -169,17 +169,14 @@ def test_points_outside_the_rectangle_are_refused():
         d.region_at(1, -0.5)
 
 
-# Scores of very different sizes defeat the search's single precision: its
-# rays list no polygon whole. The exact check still finds the one alignment
-# optimal on the whole rectangle, certifies the result and warns of nothing.
-def test_scores_beyond_the_search_are_completed_exactly():
+# Scores of very different sizes defeat single precision: the decomposition
+# cannot be checked, is not certified, and is warned of as incomplete, as
+# zenphal-cli warns.
+def test_scores_beyond_single_precision_are_warned_of():
     a, c = zenphal.Structure("A"), zenphal.Structure("CA")
-    with warnings.catch_warnings():
-        warnings.simplefilter("error")
+    with pytest.warns(zenphal.IncompleteWarning, match="^scores this large are beyond single precision"):
         huge = zenphal.decompose(a, c, match=3000000, mismatch=(0, 0.01), gap=(0, 0.01))
-    assert huge.certified and not huge.incomplete
-    assert len(huge.polygons) == 1 and huge.polygons[0].share == pytest.approx(1.0)
-    assert huge.region_at(0.005, 0.005) is huge.polygons[0]
+    assert huge.incomplete and not huge.certified
     with warnings.catch_warnings():
         warnings.simplefilter("error")
         zenphal.decompose("example:5", "example:6")  # a sound run warns of nothing
