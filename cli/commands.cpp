@@ -1,5 +1,7 @@
 #include "cli/commands.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -112,8 +114,14 @@ ComputationInput ReadInput(const InputOptions& o, std::vector<std::string>* inpu
   const StructureFormat format = *StructureFormatFromName(o.format);
   const StructureSource first = LoadStructureSource(o.rna1, format);
   const StructureSource second = LoadStructureSource(o.rna2, format);
+  // A note once, even when both operands name the same member.
+  std::vector<std::string> printed;
   for (const StructureSource* source : {&first, &second}) {
-    for (const std::string& note : source->notes) std::cerr << "zenphal-cli: " << note << "\n";
+    for (const std::string& note : source->notes) {
+      if (std::find(printed.begin(), printed.end(), note) != printed.end()) continue;
+      printed.push_back(note);
+      std::cerr << "zenphal-cli: " << note << "\n";
+    }
     if (inputFiles != nullptr && !source->path.empty()) inputFiles->push_back(source->path);
   }
   SetStructures(input, first, second);

@@ -1,6 +1,7 @@
 #include "formats/read_structure.h"
 
 #include "engine/errors.h"
+#include "engine/rna_structure.h"
 #include "formats/bpseq.h"
 #include "formats/ct.h"
 #include "formats/dot_bracket.h"
@@ -19,6 +20,7 @@ StructureRead ReadLayout(std::string_view text, int structureNumber) {
   std::string why;
   auto split = SplitStructureText(text, &why);
   if (!split) throw InputError("not a structure text: " + why);
+  if (auto problem = StemTextProblem(split->stems)) throw InputError(*problem);
   StructureRead read;
   read.format = StructureFormat::kLayout;
   read.bases = std::move(split->bases);
