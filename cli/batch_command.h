@@ -28,6 +28,7 @@ struct BatchOptions {
   bool reports = false;       // also each pair's report, NAME.txt
   bool quiet = false;
   bool list = false;          // list the pairs and their state, compute nothing
+  bool normaliseBases = false;  // upper case, T as U, before anything is compared
 };
 
 class BatchCommand {

@@ -46,6 +46,8 @@ void AddInputOptions(CLI::App* command, InputOptions& o) {
   command->add_option("RNA2", o.rna2, std::string("Second structure: ") + kRnaHelp)->required();
   command->add_option("--match", o.scores.match, "Match score")->capture_default_str();
   command->add_option("--indel", o.scores.indel, "Indel score")->capture_default_str();
+  command->add_flag("--normalise-bases", o.normaliseBases,
+                    "Compare bases in upper case with T as U (bases are otherwise compared exactly as written)");
 }
 
 void AddFormatOption(CLI::App* command, std::string& format) {
@@ -132,6 +134,11 @@ ComputationInput ReadInput(const InputOptions& o, std::vector<std::string>* inpu
       throw InputError("--reference " + std::string(e.what()));
     }
     if (inputFiles != nullptr) inputFiles->push_back(SplitStructureOperand(o.reference).path);
+  }
+  if (o.normaliseBases) {
+    NormaliseBases(input);
+  } else if (const auto warning = BaseSpellingWarning(input)) {
+    std::cerr << "zenphal-cli: warning: " << *warning << kNormaliseHint << "\n";
   }
   return input;
 }

@@ -18,6 +18,7 @@ struct InputOptions {
   std::string format = "auto";
   ScoreTexts scores;  // the defaults as the dialogs show them
   std::string reference;  // --reference FILE.sto[#FAMILY], or empty
+  bool normaliseBases = false;  // --normalise-bases: upper case, T as U
 };
 
 struct AlignOptions {
@@ -53,6 +54,9 @@ std::string AgreementNote(const DecompositionAgreement& agreement);
 // Stockholm alignment, if they share one) and adds the files read to
 // inputFiles when given. Throws FieldError, InputError or FileReadError.
 ComputationInput ReadInput(const InputOptions& options, std::vector<std::string>* inputFiles = nullptr);
+
+// Ends the warning of BaseSpellingWarning on stderr.
+inline constexpr const char* kNormaliseHint = "; --normalise-bases compares them in upper case, with T as U";
 
 // "A,B" into two texts; throws FieldError(first) when it is not two texts
 // separated by one comma.

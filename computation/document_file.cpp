@@ -95,14 +95,14 @@ ComputationInput DocumentFromJson(std::string_view text) {
   nlohmann::json doc;
   try {
     doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // "number overflow parsing '1e400'": a number no double holds is not
-    // a syntax error; name it.
+  } catch (const nlohmann::json::out_of_range& e) {
+    // "number overflow parsing '1e400'": a number no double holds, in an
+    // otherwise sound JSON text; name it.
     const std::string what = e.what();
-    if (const size_t at = what.find("number overflow parsing "); at != std::string::npos) {
-      throw InputError("it holds a number too large to read: " + what.substr(at + 24, what.find(';', at) - at - 24) +
-                       " (at byte " + std::to_string(e.byte) + ")");
-    }
+    const size_t at = what.find("number overflow parsing ");
+    if (at == std::string::npos) throw InputError("it is not a JSON text");
+    throw InputError("it holds a number too large to read: " + what.substr(at + 24));
+  } catch (const nlohmann::json::exception&) {
     throw InputError("it is not a JSON text");
   }
   if (!doc.is_object() || !doc.contains("format") || doc["format"] != kFormat) {
