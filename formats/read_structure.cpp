@@ -1,7 +1,6 @@
 #include "formats/read_structure.h"
 
 #include "engine/errors.h"
-#include "engine/rna_structure.h"
 #include "formats/bpseq.h"
 #include "formats/ct.h"
 #include "formats/dot_bracket.h"
@@ -20,7 +19,6 @@ StructureRead ReadLayout(std::string_view text, int structureNumber) {
   std::string why;
   auto split = SplitStructureText(text, &why);
   if (!split) throw InputError("not a structure text: " + why);
-  if (auto problem = StemTextProblem(split->stems)) throw InputError(*problem);
   StructureRead read;
   read.format = StructureFormat::kLayout;
   read.bases = std::move(split->bases);

@@ -41,14 +41,13 @@ TEST(StemNumbers, AreRangeCheckedBeforeTheyWrap) {
   EXPECT_FALSE(StemTextProblem("0 71 7 9 24 4 00032767 0 0").has_value());
   EXPECT_FALSE(StemTextProblem("").has_value());
 
-  // Every way in: the layout reader, a computation, a document.
-  const std::string layout = "x\nACGUACGU\n>\n>\n (1)  65536  65543  1\n>\n";
-  EXPECT_EQ(MessageOf([&] { ReadStructureText(layout); }),
-            "stem 1 (65536 65543 1): 65536 is larger than 32767, the largest position or number of pairs");
+  // Every way in: a layout text as read, in a computation; a document.
+  const StructureRead layout = ReadStructureText("x\nACGUACGU\n>\n>\n (1)  65536  65543  1\n>\n");
+  EXPECT_EQ(layout.stems, "  65536  65543  1 ");
   ComputationInput input;
   input.bases1 = input.bases2 = "ACGUACGU";
   input.stems1 = "0 7 1";
-  input.stems2 = "65536 65543 1";
+  input.stems2 = layout.stems;
   input.label2 = "b.txt";
   EXPECT_EQ(MessageOf([&] { Computation c(input); }),
             "b.txt: stem 1 (65536 65543 1): 65536 is larger than 32767, the largest position or number of pairs");

@@ -159,21 +159,19 @@ def test_points_outside_the_rectangle_are_refused():
 
 
 # Scores of very different sizes defeat the search's single precision: one
-# input lists no polygon at once, one runs into the search's loop bounds
-# (seconds) and lists none either. Both are incomplete and warned of, as
-# zenphal-cli warns, and region_at names no polygon rather than failing
-# inside.
+# input lists no polygon and is incomplete and warned of, as zenphal-cli
+# warns, and region_at names no polygon rather than failing inside; scores
+# far beyond what single precision resolves are refused before the search.
 def test_an_incomplete_decomposition_is_warned_of():
     a, c = zenphal.Structure("A"), zenphal.Structure("CA")
     with pytest.warns(zenphal.IncompleteWarning, match="^the search found no polygon; the decomposition is incomplete "):
-        empty = zenphal.decompose(a, c, match=3000000, mismatch=(0, 0.01), gap=(0, 0.01))
+        empty = zenphal.decompose(a, c, match=100000, mismatch=(0, 0.01), gap=(0, 0.01))
     assert not empty.polygons and empty.incomplete, "this input lists polygons now: find another empty one"
     with pytest.raises(LookupError, match="^no polygon to name: the decomposition lists none"):
         empty.region_at(0.005, 0.005)
     assert empty.regions_at(0.005, 0.005) == []
-    with pytest.warns(zenphal.IncompleteWarning, match="^the search found no polygon; the decomposition is incomplete "):
-        bounded = zenphal.decompose(a, c, match=9999999, gap=(0, 0.5))
-    assert bounded.incomplete
+    with pytest.raises(ValueError, match="^scores up to 9999999 are too large to decompose for 3 bases"):
+        zenphal.decompose(a, c, match=9999999, gap=(0, 0.5))
     with warnings.catch_warnings():
         warnings.simplefilter("error")
         zenphal.decompose("example:5", "example:6")  # a sound run warns of nothing
