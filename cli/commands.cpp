@@ -65,6 +65,8 @@ void Commands::Register(CLI::App& app) {
   AddInputOptions(align_, alignOptions_.input);
   align_->add_option("--at", alignOptions_.at, "The point X,Y: mismatch score X, gap score Y")->required();
   align_->add_flag("--json", alignOptions_.json, "Print one JSON object instead of the report");
+  align_->add_flag("--progress", alignOptions_.progress,
+                   "Show the time spent so far on stderr while aligning (shown anyway when stderr is a terminal)");
   AddFormatOption(align_, alignOptions_.input.format);
 
   decompose_ = app.add_subcommand("decompose",

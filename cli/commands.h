@@ -25,6 +25,7 @@ struct AlignOptions {
   InputOptions input;
   std::string at;
   bool json = false;
+  bool progress = false;  // the elapsed time on stderr even when it is no terminal
 };
 
 struct DecomposeOptions {
