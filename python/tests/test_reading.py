@@ -41,3 +41,22 @@ def test_bases_written_apart_warn_and_normalise():
         assert same.counts == zenphal.align(upper, upper, mismatch=1, gap=1).counts
         d = zenphal.decompose(upper, lower, normalise_bases=True)
     assert d.report() == zenphal.decompose(upper, upper).report()
+
+
+def test_out_of_memory_raises_memory_error():
+    # In a child limited to 1 GiB of address space: tables for two
+    # 12,000-base structures do not fit.
+    import subprocess
+    import sys
+    code = (
+        "import resource, zenphal\n"
+        "resource.setrlimit(resource.RLIMIT_AS, (1 << 30, 1 << 30))\n"
+        "s = zenphal.Structure('ACGU' * 3000, [(0, 11999, 2000)])\n"
+        "try:\n"
+        "    zenphal.align(s, s, mismatch=1, gap=1)\n"
+        "except MemoryError as e:\n"
+        "    print('MemoryError', e)\n"
+    )
+    out = subprocess.run([sys.executable, "-c", code], capture_output=True, text=True, timeout=120)
+    assert out.stdout.startswith("MemoryError not enough memory for the alignment tables of 12000 x 12000 bases"), (
+        out.stdout + out.stderr)
