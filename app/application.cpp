@@ -102,11 +102,23 @@ CZENPHDoc* CZENPHApp::OpenDocumentFile(const QString& path) {
     RemoveFromRecentFileList(absolute);
     return nullptr;
   }
-  std::unique_ptr<Computation> computation;
+  ComputationInput input;
   try {
-    computation = std::make_unique<Computation>(DocumentFromJson(bytes));
+    input = DocumentFromJson(bytes);
   } catch (const InputError& e) {
     ShowError(owner, QStringLiteral("%1 is not a ZENPH document: %2.").arg(NativePath(absolute), QString::fromUtf8(e.what())));
+    return nullptr;
+  }
+  // A sound document whose structures cannot be computed here (too long to
+  // align together, too large for the memory) is named as what it is.
+  std::unique_ptr<Computation> computation;
+  try {
+    computation = std::make_unique<Computation>(std::move(input));
+  } catch (const std::bad_alloc&) {
+    ShowError(owner, QStringLiteral("%1 cannot be computed: there is not enough memory for it.").arg(NativePath(absolute)));
+    return nullptr;
+  } catch (const InputError& e) {
+    ShowError(owner, QStringLiteral("%1 cannot be computed: %2.").arg(NativePath(absolute), QString::fromUtf8(e.what())));
     return nullptr;
   }
   auto doc = std::make_unique<CZENPHDoc>(QFileInfo(absolute).fileName(), this);

@@ -1,9 +1,12 @@
 #include "app/input_dlg.h"
 
+#include "app/dialog_builder.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QPlainTextEdit>
+#include <QCheckBox>
 #include <QPushButton>
 #include <QStringList>
 #include <vector>
@@ -87,6 +90,12 @@ CInputDlg::CInputDlg(QWidget* parent) : StructureScoresDialog(kLayout, parent) {
     button->setToolTip(QStringLiteral("Read a structure file; from a Stockholm alignment, pick a member (two members "
                                       "of one alignment are compared with their alignment there)"));
   }
+  // Beside OK and Cancel, where the layout leaves room: every other
+  // control keeps its place.
+  m_checkNormaliseBases = new QCheckBox(QStringLiteral("Normalise bases"), this);
+  DialogBuilder(this).Place(m_checkNormaliseBases, kIdInputNormaliseBases, 240, 307, 100, 10);
+  m_checkNormaliseBases->setToolTip(QStringLiteral("Compare bases in upper case with T as U. Off, bases are compared "
+                                                   "exactly as written: a and A mismatch, so do T and U."));
   connect(m_buttonReadFile1, &QPushButton::clicked, this, &CInputDlg::OnReadFile1);
   connect(m_buttonReadFile2, &QPushButton::clicked, this, &CInputDlg::OnReadFile2);
   connect(m_buttonOk, &QPushButton::clicked, this, &CInputDlg::OnOK);
@@ -241,6 +250,7 @@ void CInputDlg::OnOK() {
     input.reference = SharedAlignmentReference(*members[0], *members[1]);
     if (input.reference) notes << ReferenceNoteText(*input.reference);
   }
+  if (m_checkNormaliseBases->isChecked()) NormaliseBases(input);
   if (!Confirm(input)) return;
   m_strSequence1 = input.bases1;
   m_strStems1 = input.stems1;

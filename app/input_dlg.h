@@ -18,6 +18,8 @@
 
 #include "app/structure_scores_dlg.h"
 
+class QCheckBox;
+
 namespace zenphal {
 
 inline constexpr int kIdInputRna1Edit = 1006;
@@ -32,6 +34,8 @@ inline constexpr int kIdInputReadFile1 = 1019;
 inline constexpr int kIdInputReadFile2 = 1020;
 inline constexpr int kIdInputRna1Combo = 1021;
 inline constexpr int kIdInputRna2Combo = 1022;
+// "Normalise bases": off by default, beside OK and Cancel.
+inline constexpr int kIdInputNormaliseBases = 1030;
 
 // What the structure boxes show while empty: the forms they take.
 inline constexpr const char* kStructurePlaceholder =
@@ -49,6 +53,9 @@ class CInputDlg : public StructureScoresDialog {
   // The structures of OK: base and stem texts. A text holding several
   // structures gives its first; OK then says so.
   std::string m_strSequence1, m_strStems1, m_strSequence2, m_strStems2;
+  // Ticked, OK compares bases in upper case with T as U (the bases above
+  // and the reference alignment's rows are normalised so).
+  QCheckBox* m_checkNormaliseBases = nullptr;
 
   void OnReadFile1();
   void OnReadFile2();

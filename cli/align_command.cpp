@@ -1,9 +1,65 @@
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <thread>
+
 #include "cli/commands.h"
 #include "cli/interrupts.h"
 #include "computation/computation.h"
 #include "computation/outputs.h"
 
 namespace zenphal::cli {
+namespace {
+
+// While one long alignment runs (two structures of thousands of bases take
+// minutes to hours; see the README's cost model), a line on stderr says how
+// long it has been running, once a second after the first, so that it is
+// not taken for a hang. On a terminal it is rewritten in place; otherwise
+// (--progress into a file) one line every ten seconds.
+class ElapsedLine {
+ public:
+  ElapsedLine(bool shown, int length1, int length2) {
+    if (!shown) return;
+    terminal_ = isatty(STDERR_FILENO) != 0;
+    thread_ = std::thread([this, length1, length2] {
+      const auto start = std::chrono::steady_clock::now();
+      std::unique_lock<std::mutex> lock(mutex_);
+      for (long seconds = 1;; ++seconds) {
+        if (done_.wait_until(lock, start + std::chrono::seconds(seconds), [this] { return finished_; })) break;
+        if (terminal_) {
+          std::fprintf(stderr, "\r\033[Kaligning %d and %d bases: %ld s", length1, length2, seconds);
+        } else if (seconds % 10 == 0) {
+          std::fprintf(stderr, "zenphal-cli: aligning %d and %d bases: %ld s\n", length1, length2, seconds);
+        }
+        std::fflush(stderr);
+        shownAny_ = true;
+      }
+      if (terminal_ && shownAny_) std::fputs("\r\033[K", stderr);
+    });
+  }
+  ~ElapsedLine() {
+    if (!thread_.joinable()) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      finished_ = true;
+    }
+    done_.notify_one();
+    thread_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool finished_ = false;
+  bool terminal_ = false;
+  bool shownAny_ = false;
+  std::thread thread_;
+};
+
+}  // namespace
 
 int RunAlign(const AlignOptions& o) {
   const auto [xText, yText] = SplitPair(InputField::kPointMismatch, o.at);
@@ -11,7 +67,12 @@ int RunAlign(const AlignOptions& o) {
   const float y = ReadScore(InputField::kPointGap, yText);
   Computation computation(ReadInput(o.input));
   computation.SetCancelFlag(InterruptFlag());
-  const PointResult point = computation.AlignAt(x, y);
+  PointResult point;
+  {
+    const ElapsedLine line(o.input.quiet < 1 && (o.progress || isatty(STDERR_FILENO) != 0),
+                           computation.First().length, computation.Second().length);
+    point = computation.AlignAt(x, y);
+  }
   // The report's last line ends as every other.
   WriteStdout(o.json ? PointJsonText(point) : WithLineEnds(PointReportText(computation, point) + "\r\n", o.input.lineEnds));
   return 0;

@@ -236,6 +236,8 @@ void BatchCommand::Register(CLI::App& app) {
                        "The summary table (default: OUT/summary.tsv, OUT/summary-I-of-N.tsv with --shard)");
   command_->add_option("--match", o.scores.match, "Match score")->capture_default_str();
   command_->add_option("--indel", o.scores.indel, "Indel score")->capture_default_str();
+  command_->add_flag("--normalise-bases", o.normaliseBases,
+                     "Compare bases in upper case with T as U (bases are otherwise compared exactly as written)");
   o.mismatch = o.scores.mismatchFrom + "," + o.scores.mismatchTo;
   o.gap = o.scores.gapFrom + "," + o.scores.gapTo;
   command_->add_option("--mismatch", o.mismatch, "Mismatch score range FROM,TO")->capture_default_str();
@@ -300,6 +302,24 @@ int RunBatch(const BatchOptions& o) {
                      std::to_string(total) + " pairs";
   }
   FindReferences(o, plan);
+  if (o.normaliseBases) {
+    for (StructureSource& source : plan.sources) NormaliseBaseText(source.bases);
+    for (BatchPair& pair : plan.pairs) {
+      if (!pair.reference) continue;
+      NormaliseBaseText(pair.reference->top);
+      NormaliseBaseText(pair.reference->bottom);
+    }
+  } else {
+    // Once for the run, at the first pair written apart so.
+    for (const BatchPair& pair : plan.pairs) {
+      ComputationInput both;
+      SetStructures(both, plan.sources[pair.first], plan.sources[pair.second]);
+      if (const auto warning = BaseSpellingWarning(both)) {
+        std::cerr << "zenphal-cli: warning: " << *warning << kNormaliseHint << "\n";
+        break;
+      }
+    }
+  }
   plan.out = o.out;
   plan.shard = shard;
   plan.shards = shards;

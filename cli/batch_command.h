@@ -30,6 +30,7 @@ struct BatchOptions {
   int quiet = 0;              // -q: no progress or notes; -qq: no warnings either
   LineEnds lineEnds = LineEnds::kCrLf;  // of the reports
   bool list = false;          // list the pairs and their state, compute nothing
+  bool normaliseBases = false;  // upper case, T as U, before anything is compared
 };
 
 class BatchCommand {

@@ -1,5 +1,7 @@
 #include "cli/commands.h"
 
+#include <algorithm>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -46,6 +48,8 @@ void AddInputOptions(CLI::App* command, InputOptions& o) {
   command->add_option("RNA2", o.rna2, std::string("Second structure: ") + kRnaHelp)->required();
   command->add_option("--match", o.scores.match, "Match score")->capture_default_str();
   command->add_option("--indel", o.scores.indel, "Indel score")->capture_default_str();
+  command->add_flag("--normalise-bases", o.normaliseBases,
+                    "Compare bases in upper case with T as U (bases are otherwise compared exactly as written)");
 }
 
 void AddFormatOption(CLI::App* command, std::string& format) {
@@ -75,6 +79,8 @@ void Commands::Register(CLI::App& app) {
   AddInputOptions(align_, alignOptions_.input);
   align_->add_option("--at", alignOptions_.at, "The point X,Y: mismatch score X, gap score Y")->required();
   align_->add_flag("--json", alignOptions_.json, "Print one JSON object instead of the report");
+  align_->add_flag("--progress", alignOptions_.progress,
+                   "Show the time spent so far on stderr while aligning (shown anyway when stderr is a terminal)");
   AddFormatOption(align_, alignOptions_.input.format);
   AddLineEndsOption(align_, alignOptions_.input.lineEnds);
   AddQuietOption(align_, alignOptions_.input.quiet, "No notes on stderr");
@@ -132,9 +138,14 @@ ComputationInput ReadInput(const InputOptions& o, std::vector<std::string>* inpu
   }
   const StructureSource first = LoadStructureSource(o.rna1, format, true);
   const StructureSource second = LoadStructureSource(o.rna2, format, true);
+  // A note once, even when both operands name the same member.
+  std::vector<std::string> printed;
   for (const StructureSource* source : {&first, &second}) {
-    if (o.quiet < 1) {
-      for (const std::string& note : source->notes) std::cerr << "zenphal-cli: " << note << "\n";
+    for (const std::string& note : source->notes) {
+      if (o.quiet >= 1) break;
+      if (std::find(printed.begin(), printed.end(), note) != printed.end()) continue;
+      printed.push_back(note);
+      std::cerr << "zenphal-cli: " << note << "\n";
     }
     if (inputFiles != nullptr && !source->path.empty()) inputFiles->push_back(source->path);
   }
@@ -146,6 +157,11 @@ ComputationInput ReadInput(const InputOptions& o, std::vector<std::string>* inpu
       throw InputError("--reference " + std::string(e.what()));
     }
     if (inputFiles != nullptr) inputFiles->push_back(SplitStructureOperand(o.reference).path);
+  }
+  if (o.normaliseBases) {
+    NormaliseBases(input);
+  } else if (const auto warning = BaseSpellingWarning(input)) {
+    std::cerr << "zenphal-cli: warning: " << *warning << kNormaliseHint << "\n";
   }
   return input;
 }

@@ -21,12 +21,14 @@ struct InputOptions {
   std::string reference;  // --reference FILE.sto[#FAMILY], or empty
   int quiet = 0;          // -q: no notes on stderr; -qq: no warnings either
   LineEnds lineEnds = LineEnds::kCrLf;  // of the text outputs
+  bool normaliseBases = false;  // --normalise-bases: upper case, T as U
 };
 
 struct AlignOptions {
   InputOptions input;
   std::string at;
   bool json = false;
+  bool progress = false;  // the elapsed time on stderr even when it is no terminal
 };
 
 struct DecomposeOptions {
@@ -67,6 +69,8 @@ struct NamedOutput {
 // each other by identity (FileIdentity), not by spelling. Throws InputError
 // naming the first such output. Takes O(n log n) for n paths.
 void CheckOutputsApart(const std::vector<NamedOutput>& outputs, const std::vector<std::string>& inputs);
+// Ends the warning of BaseSpellingWarning on stderr.
+inline constexpr const char* kNormaliseHint = "; --normalise-bases compares them in upper case, with T as U";
 
 // "A,B" into two texts; throws FieldError(first) when it is not two texts
 // separated by one comma.

@@ -1,5 +1,11 @@
 #include "computation/computation.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "formats/score_text.h"
+
 namespace zenphal {
 namespace {
 
@@ -12,10 +18,30 @@ ComputationInput Checked(ComputationInput input) {
 CRnaStructure BuildStructure(InputField field, const std::string& label, const std::string& bases,
                              const std::string& stems) {
   if (bases.empty()) throw FieldError(field, label + ": the structure has no bases");
+  if (auto problem = StemTextProblem(stems)) throw FieldError(field, label + ": " + *problem);
   try {
     return CRnaStructure(bases, stems);
   } catch (const InputError& e) {
     throw FieldError(field, label + ": " + e.what());
+  }
+}
+
+// The search tells points apart to 0.001. An alignment's score, up to the
+// largest score times both lengths in size, is kept in single precision;
+// where its spacing there is coarser than a hundred such steps, the aligner
+// cannot show the search any edge it could place, and the search would run
+// for minutes to list nothing (or noise). Refused before it starts.
+void CheckResolvable(const ComputationInput& in, const CRnaStructure& first, const CRnaStructure& second) {
+  const float largest = std::max({in.match, in.indel, in.mismatchTo, in.gapTo});
+  const int bases = first.length + second.length;
+  const float magnitude = largest * static_cast<float>(bases);
+  const float spacing = std::nextafter(magnitude, std::numeric_limits<float>::infinity()) - magnitude;
+  constexpr float kCoarsest = 0.1f;
+  if (!(spacing <= kCoarsest)) {
+    throw InputError("scores up to " + ScoreTextOf(largest) + " are too large to decompose for " +
+                     std::to_string(bases) + " bases: single precision then tells scores apart only to " +
+                     ShortestDecimalText(spacing) + ", too coarse for the search, which places edges to 0.001; "
+                     "divide every score and range by the same number (the polygons scale with them)");
   }
 }
 
@@ -32,6 +58,7 @@ Computation::Computation(ComputationInput input)
 
 void Computation::Run(const RunOptions& options) {
   hasRun_ = false;
+  CheckResolvable(input_, first_, second_);
   if (options.alignerThreads > 0) aligner_.SetThreadCount(options.alignerThreads);
   decomposition_.SetProgressFactory(options.progress);
   try {

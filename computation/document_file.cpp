@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/errors.h"
+#include "engine/rna_structure.h"
 #include "formats/score_text.h"
 #include "output/json.h"
 
@@ -27,12 +28,18 @@ std::string StringField(const nlohmann::json& object, const char* name) {
 
 float NumberValue(const nlohmann::json& v, const char* name) {
   if (!v.is_number()) throw InputError(std::string("the field \"") + name + "\" is not a number");
-  const float value = static_cast<float>(v.get<double>());
-  // The dialogs accept only non-negative decimal numbers; so does the file.
-  if (!std::isfinite(value) || value < 0.0f) {
+  const double number = v.get<double>();
+  // The dialogs accept only non-negative decimal numbers with at most nine
+  // digits before the point; so does the file. The largest such text,
+  // 999999999.999999999, reads as the float 1e9, which is written 1000000000.
+  if (!std::isfinite(number) || number < 0.0) {
     throw InputError(std::string("the field \"") + name + "\" is not a score of 0 or more");
   }
-  return value;
+  if (number > static_cast<double>(kLargestScore)) {
+    throw InputError(std::string("the field \"") + name + "\" is larger than a score can be (at most 9 digits "
+                     "before the point, as in the dialogs)");
+  }
+  return static_cast<float>(number);
 }
 
 void ReadRange(const nlohmann::json& object, const char* name, float& from, float& to) {
@@ -47,6 +54,9 @@ void ReadStructure(const nlohmann::json& object, const char* name, std::string& 
   if (!v.is_object()) throw InputError(std::string("the field \"") + name + "\" is not an object");
   bases = StringField(v, "bases");
   stems = StringField(v, "stems");
+  if (auto problem = StemTextProblem(stems)) {
+    throw InputError(std::string("the field \"stems\" of \"") + name + "\": " + *problem);
+  }
 }
 
 PairwiseReference ReferenceFromJson(const nlohmann::json& v) {
@@ -82,8 +92,19 @@ std::string DocumentToJson(const ComputationInput& in) {
 }
 
 ComputationInput DocumentFromJson(std::string_view text) {
-  const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-  if (doc.is_discarded()) throw InputError("it is not a JSON text");
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::out_of_range& e) {
+    // "number overflow parsing '1e400'": a number no double holds, in an
+    // otherwise sound JSON text; name it.
+    const std::string what = e.what();
+    const size_t at = what.find("number overflow parsing ");
+    if (at == std::string::npos) throw InputError("it is not a JSON text");
+    throw InputError("it holds a number too large to read: " + what.substr(at + 24));
+  } catch (const nlohmann::json::exception&) {
+    throw InputError("it is not a JSON text");
+  }
   if (!doc.is_object() || !doc.contains("format") || doc["format"] != kFormat) {
     throw InputError("it does not say it is a ZENPH document");
   }

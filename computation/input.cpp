@@ -1,5 +1,8 @@
 #include "computation/input.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "decomposition/decomposition.h"
 #include "formats/score_text.h"
 
@@ -80,6 +83,69 @@ void SetStructures(ComputationInput& input, const StructureSource& first, const 
 
 void CheckReference(const ComputationInput& input) {
   if (input.reference) CheckReferenceFits(*input.reference, input.bases1, input.bases2);
+}
+
+namespace {
+
+char NormalisedBase(char c) {
+  if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return c == 'T' ? 'U' : c;
+}
+
+struct Spelling {
+  size_t lower = 0, upper = 0;  // letters of each case
+  size_t t = 0, u = 0;          // T or t, U or u
+};
+
+Spelling SpellingOf(std::string_view bases) {
+  Spelling s;
+  for (char c : bases) {
+    if (c >= 'a' && c <= 'z') ++s.lower;
+    if (c >= 'A' && c <= 'Z') ++s.upper;
+    if (c == 'T' || c == 't') ++s.t;
+    if (c == 'U' || c == 'u') ++s.u;
+  }
+  return s;
+}
+
+}  // namespace
+
+std::optional<std::string> BaseSpellingWarning(const ComputationInput& input) {
+  const Spelling a = SpellingOf(input.bases1), b = SpellingOf(input.bases2);
+  const size_t shorter = std::min(input.bases1.size(), input.bases2.size());
+  const size_t many = std::max<size_t>(4, (shorter + 9) / 10);
+  std::vector<std::string> ways;
+  // One mostly in lower case and the other mostly in upper case.
+  const bool firstLower = a.lower >= many && a.lower > a.upper && b.upper >= many && b.upper > b.lower;
+  const bool secondLower = b.lower >= many && b.lower > b.upper && a.upper >= many && a.upper > a.lower;
+  if (firstLower || secondLower) {
+    ways.push_back((firstLower ? input.label1 : input.label2) + " is written in lower case and " +
+                   (firstLower ? input.label2 : input.label1) + " in upper case");
+  }
+  // One with T and no U, the other with U and no T.
+  const bool firstT = a.t >= many && a.u == 0 && b.u >= many && b.t == 0;
+  const bool secondT = b.t >= many && b.u == 0 && a.u >= many && a.t == 0;
+  if (firstT || secondT) {
+    ways.push_back((firstT ? input.label1 : input.label2) + " has T where " + (firstT ? input.label2 : input.label1) +
+                   " has U");
+  }
+  if (ways.empty()) return std::nullopt;
+  std::string text = ways.front();
+  if (ways.size() > 1) text += ", and " + ways[1];
+  return text + "; bases are compared exactly as written, so these bases mismatch";
+}
+
+void NormaliseBaseText(std::string& text) {
+  for (char& c : text) c = NormalisedBase(c);
+}
+
+void NormaliseBases(ComputationInput& input) {
+  NormaliseBaseText(input.bases1);
+  NormaliseBaseText(input.bases2);
+  if (input.reference) {
+    NormaliseBaseText(input.reference->top);
+    NormaliseBaseText(input.reference->bottom);
+  }
 }
 
 }  // namespace zenphal

@@ -109,4 +109,18 @@ void SetStructures(ComputationInput& input, const StructureSource& first, const 
 // two structures (CheckReferenceFits); nothing when it has none.
 void CheckReference(const ComputationInput& input);
 
+// Bases are compared exactly as written: 'a' and 'A' mismatch, so do 'T' and
+// 'U'. When the two structures are written apart in just that way for many
+// bases (one mostly in lower case and the other mostly in upper case, or one
+// with T and the other with U, for at least a tenth of the shorter one's
+// bases and at least 4), a warning naming both labels and what normalising would do;
+// nullopt otherwise.
+std::optional<std::string> BaseSpellingWarning(const ComputationInput& input);
+
+// Upper case, T as U, for both structures' bases and the reference's rows
+// (--normalise-bases): other characters stay as they are.
+void NormaliseBases(ComputationInput& input);
+// The same for one text of bases (or a reference row).
+void NormaliseBaseText(std::string& text);
+
 }  // namespace zenphal

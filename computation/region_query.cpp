@@ -21,10 +21,10 @@ void CheckPointInRectangle(const Computation& computation, float x, float y) {
   if (!computation.HasRun()) throw InputError("the point needs a decomposition; nothing has been computed");
   const CDecomposition& d = computation.Decomposition();
   if (!(x >= d.mismatchFrom && x <= d.mismatchTo && y >= d.gapFrom && y <= d.gapTo)) {
-    throw InputError("the point (" + ShortestDecimalText(x) + ", " + ShortestDecimalText(y) +
-                     ") lies outside the rectangle: mismatch " + ShortestDecimalText(d.mismatchFrom) + " to " +
-                     ShortestDecimalText(d.mismatchTo) + ", gap " + ShortestDecimalText(d.gapFrom) + " to " +
-                     ShortestDecimalText(d.gapTo));
+    throw InputError("the point (" + ScoreTextOf(x) + ", " + ScoreTextOf(y) +
+                     ") lies outside the rectangle: mismatch " + ScoreTextOf(d.mismatchFrom) + " to " +
+                     ScoreTextOf(d.mismatchTo) + ", gap " + ScoreTextOf(d.gapFrom) + " to " +
+                     ScoreTextOf(d.gapTo));
   }
 }
 

@@ -16,6 +16,14 @@ class InputError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Input that is well formed but needs more memory than there is (tables for
+// two long structures): an InputError, told apart so that a front end can say
+// so in its own words (Python raises MemoryError).
+class OutOfMemoryError : public InputError {
+ public:
+  using InputError::InputError;
+};
+
 // A state the algorithms cannot reach; seeing one is a bug, never user error.
 class InternalError : public std::logic_error {
  public:

@@ -99,6 +99,27 @@ CRnaStructure::CRnaStructure(std::string_view sequenceText, std::string_view ste
   }
 }
 
+std::optional<std::string> StemTextProblem(std::string_view stemText) {
+  const StemNumbers stems = ReadStemNumbers(stemText);
+  for (size_t t = 0; t < stems.tokens.size(); ++t) {
+    const std::string_view token = stems.tokens[t];
+    const size_t s = t - t % 3;
+    const std::string name = s + 3 <= stems.tokens.size() ? StemName(stems, s) : "stem " + std::to_string(s / 3 + 1);
+    std::string shown;
+    for (char c : token) shown += static_cast<unsigned char>(c) < 32 ? '?' : c;
+    if (token.find_first_not_of("0123456789") != std::string_view::npos) {
+      return name + ": '" + shown + "' is not a whole number";
+    }
+    const size_t first = token.find_first_not_of('0');
+    const std::string_view digits = first == std::string_view::npos ? std::string_view("0") : token.substr(first);
+    if (digits.size() > 5 || std::stoi(std::string(digits)) > CRnaStructure::kMaxLength) {
+      return name + ": " + shown + " is larger than " + std::to_string(CRnaStructure::kMaxLength) +
+             ", the largest position or number of pairs";
+    }
+  }
+  return std::nullopt;
+}
+
 void CheckAlignableLengths(const CRnaStructure& first, const CRnaStructure& second) {
   const long combined = static_cast<long>(first.length) + second.length;
   if (combined > CRnaStructure::kMaxLength) {

@@ -1,6 +1,7 @@
 #pragma once
 // One RNA secondary structure: bases plus base pairs given as stems.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,14 @@ class CRnaStructure {
 
   bool IsPaired(int i) const { return partner[i] != i; }
 };
+
+// Why a stem text would not be read as written: a token that is not a whole
+// number, or one larger than kMaxLength, which the 16-bit reading above would
+// wrap into a number nobody wrote ("65536" into 0). Every reader of stem
+// texts from outside (files, the dialogs, documents, Python) checks with this
+// before the constructor narrows; nullopt when every token is a whole number
+// from 0 to kMaxLength. Names the stem and the token.
+std::optional<std::string> StemTextProblem(std::string_view stemText);
 
 // Throws InputError when two structures hold more than kMaxLength bases
 // together: an alignment's column count and counts are 16-bit.

@@ -70,46 +70,90 @@ std::vector<Record> SplitRecords(const std::vector<TextLine>& lines) {
   return records;
 }
 
+// A line that continues a wrapped sequence: one word of letters.
+bool IsSequenceContinuation(std::string_view line) {
+  const std::string_view t = formats::Trim(line);
+  if (t.empty()) return false;
+  for (char c : t) {
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+  }
+  return true;
+}
+
+bool BeginsStructure(std::string_view line) {
+  const std::string_view t = formats::Trim(line);
+  return !t.empty() && IsDotBracketChar(t.front());
+}
+
 StructureRead ReadRecord(const Record& record) {
   if (record.body.empty()) throw InputError(AtLine(record.nameLine, "no sequence line follows the name line"));
   const TextLine& sequenceLine = record.body[0];
-  const std::string_view sequence = formats::Trim(sequenceLine.text);
-  if (formats::Fields(sequence).size() != 1) {
+  if (formats::Fields(formats::Trim(sequenceLine.text)).size() != 1) {
     throw InputError(AtLine(sequenceLine.number, "the sequence holds white space; it must be one word"));
   }
+  // A sequence wrapped over several lines (as FASTA writers do) goes on
+  // while lines are words of letters; its structure then follows, wrapped
+  // the same way.
+  std::string sequenceText(formats::Trim(sequenceLine.text));
+  size_t next = 1;
+  while (next < record.body.size() && IsSequenceContinuation(record.body[next].text)) {
+    sequenceText += formats::Trim(record.body[next].text);
+    ++next;
+  }
+  const std::string_view sequence = sequenceText;
+  const std::string sequenceLines =
+      next == 1 ? "line " + std::to_string(sequenceLine.number)
+                : "lines " + std::to_string(sequenceLine.number) + " to " + std::to_string(record.body[next - 1].number);
   if (sequence.size() > static_cast<size_t>(CRnaStructure::kMaxLength)) {
     throw InputError(AtLine(sequenceLine.number, "the sequence has " + std::to_string(sequence.size()) +
                                                      " bases; at most " +
                                                      std::to_string(CRnaStructure::kMaxLength) + " are supported"));
   }
-  if (record.body.size() < 2) {
-    throw InputError(AtLine(sequenceLine.number, "no structure line follows the sequence"));
+  if (record.body.size() <= next) {
+    throw InputError(AtLine(record.body[next - 1].number, "no structure line follows the sequence"));
   }
 
-  const TextLine& structureLine = record.body[1];
-  const std::string_view line = structureLine.text;
-  const size_t from = line.find_first_not_of(" \t\v\f");  // not npos: the line is not blank
-  size_t to = from;
-  while (to < line.size() && IsDotBracketChar(line[to])) ++to;
-  const auto column = [&](size_t at) { return ", column " + std::to_string(at + 1); };
-  if (to < line.size() && line[to] != ' ' && line[to] != '\t') {
-    std::string problem = Quoted(line.substr(to, 1)) + " is not a dot-bracket character (. ( ) [ ] { } < >)";
-    if (to == from) problem = "the line after the sequence is not a dot-bracket structure: " + problem;
-    throw InputError("line " + std::to_string(structureLine.number) + column(to) + ": " + problem);
-  }
-  const std::string_view structure = line.substr(from, to - from);
-  const std::string_view after = formats::Trim(line.substr(to));
-  if (!after.empty() && !IsEnergy(after)) {
-    throw InputError(AtLine(structureLine.number, "unexpected text " + Quoted(after) +
-                                                      " after the structure; only an energy such as (-12.30) "
-                                                      "may follow it"));
-  }
+  // The structure's lines, each character with where it stands.
+  std::string structureText;
+  std::vector<std::pair<int, size_t>> where;  // line number and column (from 0) of each character
+  size_t used = next;
+  int lastStructureLine = 0;
+  do {
+    const TextLine& structureLine = record.body[used];
+    const std::string_view line = structureLine.text;
+    const size_t from = line.find_first_not_of(" \t\v\f");  // not npos: the line is not blank
+    size_t to = from;
+    while (to < line.size() && IsDotBracketChar(line[to])) ++to;
+    const auto column = [&](size_t at) { return ", column " + std::to_string(at + 1); };
+    if (to < line.size() && line[to] != ' ' && line[to] != '\t') {
+      std::string problem = Quoted(line.substr(to, 1)) + " is not a dot-bracket character (. ( ) [ ] { } < >)";
+      if (to == from && used == next) problem = "the line after the sequence is not a dot-bracket structure: " + problem;
+      throw InputError("line " + std::to_string(structureLine.number) + column(to) + ": " + problem);
+    }
+    for (size_t c = from; c < to; ++c) {
+      structureText.push_back(line[c]);
+      where.emplace_back(structureLine.number, c);
+    }
+    const std::string_view after = formats::Trim(line.substr(to));
+    if (!after.empty() && !IsEnergy(after)) {
+      throw InputError(AtLine(structureLine.number, "unexpected text " + Quoted(after) +
+                                                        " after the structure; only an energy such as (-12.30) "
+                                                        "may follow it"));
+    }
+    lastStructureLine = structureLine.number;
+    ++used;
+    // An energy ends the structure; so does reaching the sequence's length.
+    if (!after.empty()) break;
+  } while (structureText.size() < sequence.size() && used < record.body.size() && BeginsStructure(record.body[used].text));
+  const std::string_view structure = structureText;
   if (structure.size() != sequence.size()) {
-    throw InputError(AtLine(structureLine.number, "the structure has " + std::to_string(structure.size()) +
-                                                      " characters but the sequence (line " +
-                                                      std::to_string(sequenceLine.number) + ") has " +
-                                                      std::to_string(sequence.size())));
+    throw InputError(AtLine(lastStructureLine, "the structure has " + std::to_string(structure.size()) +
+                                                   " characters but the sequence (" + sequenceLines + ") has " +
+                                                   std::to_string(sequence.size())));
   }
+  const auto at = [&](size_t i) {
+    return "line " + std::to_string(where[i].first) + ", column " + std::to_string(where[i].second + 1);
+  };
 
   formats::PairTable partner(structure.size(), -1);
   std::array<std::vector<int>, 4> open;  // one stack of positions per bracket kind
@@ -119,8 +163,7 @@ StructureRead ReadRecord(const Record& record) {
       open[kind].push_back(static_cast<int>(i));
     } else if (const size_t closeKind = kClosers.find(c); closeKind != std::string_view::npos) {
       if (open[closeKind].empty()) {
-        throw InputError("line " + std::to_string(structureLine.number) + column(from + i) + ": " + Quoted({&c, 1}) +
-                         " closes no " + Quoted(kOpeners.substr(closeKind, 1)));
+        throw InputError(at(i) + ": " + Quoted({&c, 1}) + " closes no " + Quoted(kOpeners.substr(closeKind, 1)));
       }
       const int j = open[closeKind].back();
       open[closeKind].pop_back();
@@ -128,23 +171,23 @@ StructureRead ReadRecord(const Record& record) {
       partner[i] = j;
     }
   }
-  // Report the unclosed bracket that stands first in the line.
+  // Report the unclosed bracket that stands first in the structure.
   int unclosed = -1;
   for (const auto& stack : open) {
     if (!stack.empty() && (unclosed < 0 || stack.front() < unclosed)) unclosed = stack.front();
   }
   if (unclosed >= 0) {
-    throw InputError("line " + std::to_string(structureLine.number) + column(from + static_cast<size_t>(unclosed)) +
-                     ": " + Quoted(structure.substr(static_cast<size_t>(unclosed), 1)) + " is never closed");
+    throw InputError(at(static_cast<size_t>(unclosed)) + ": " +
+                     Quoted(structure.substr(static_cast<size_t>(unclosed), 1)) + " is never closed");
   }
 
   StructureRead read;
   read.format = StructureFormat::kDotBracket;
   read.bases = std::string(sequence);
   read.stems = formats::StemTextFromPairs(partner);
-  if (record.body.size() > 2) {
-    const int first = record.body[2].number, last = record.body.back().number;
-    read.notes.push_back(record.body.size() == 3
+  if (record.body.size() > used) {
+    const int first = record.body[used].number, last = record.body.back().number;
+    read.notes.push_back(record.body.size() == used + 1
                              ? "line " + std::to_string(first) + " after the structure line is ignored"
                              : "lines " + std::to_string(first) + " to " + std::to_string(last) +
                                    " after the structure line are ignored");
@@ -175,6 +218,11 @@ bool LooksLikeDotBracket(const std::vector<TextLine>& lines) {
   for (const TextLine& line : lines) {
     if (IsBlank(line.text) || formats::IsCommentLine(line.text)) continue;
     if (meaningful.empty() && IsNameLine(line.text)) continue;  // the optional name line
+    // A wrapped sequence's further lines.
+    if (meaningful.size() == 1 && IsSequenceContinuation(line.text) &&
+        Fields(Trim(meaningful.front())).size() == 1) {
+      continue;
+    }
     meaningful.push_back(line.text);
     if (meaningful.size() == 2) break;
   }

@@ -55,6 +55,11 @@ FileReadError::FileReadError(Kind kind_, std::string path_, std::string reason_)
 
 std::string ReadInputFile(const std::string& path) {
   using Kind = FileReadError::Kind;
+  // The system would read the name only up to a NUL: another file.
+  if (path.find('\0') != std::string::npos) {
+    throw FileReadError(Kind::kOpenFailed, path.substr(0, path.find('\0')) + "\\0...",
+                        "the name holds a NUL character");
+  }
   // O_NONBLOCK: opening a FIFO with no writer would otherwise wait for one.
   const Descriptor file{::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY)};
   if (file.fd < 0) {

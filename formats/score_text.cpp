@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <algorithm>
 
 namespace zenphal {
 namespace {
@@ -115,6 +116,40 @@ std::string ShortestDecimalText(float value) {
   char buffer[32];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, result.ptr);
+}
+
+std::string ScoreTextOf(float value) {
+  const std::string shortest = ShortestDecimalText(value);
+  if (IsScoreText(shortest) && ParseScoreText(shortest) == value) return shortest;
+  if (!std::isfinite(value) || value < 0.0f) return shortest;
+  // Integer parts around the value, then 0 to 9 decimals, each with the
+  // candidates nearest the value: the first length that reads back wins.
+  const double v = value;
+  const double whole = std::min(std::floor(v), 999999999.0);
+  std::string best;
+  double bestDistance = 0.0;
+  for (int k = 0; k <= 9; ++k) {
+    const double scale = std::pow(10.0, k);
+    for (double a = whole; a >= std::max(0.0, whole - 1.0); a -= 1.0) {
+      const long long centre = std::llround((v - a) * scale);
+      for (long long f = centre - 2; f <= centre + 2; ++f) {
+        if (f < 0 || static_cast<double>(f) >= scale) continue;
+        std::string text = std::to_string(static_cast<long long>(a));
+        if (k > 0) {
+          std::string digits = std::to_string(f);
+          text += '.' + std::string(static_cast<size_t>(k) - digits.size(), '0') + digits;
+        }
+        if (!IsScoreText(text) || ParseScoreText(text) != value) continue;
+        const double distance = std::fabs(a + static_cast<double>(f) / scale - v);
+        if (best.empty() || text.size() < best.size() || (text.size() == best.size() && distance < bestDistance)) {
+          best = std::move(text);
+          bestDistance = distance;
+        }
+      }
+    }
+    if (!best.empty()) return best;
+  }
+  return shortest;
 }
 
 }  // namespace zenphal

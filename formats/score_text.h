@@ -8,6 +8,10 @@
 
 namespace zenphal {
 
+// The largest score a score text gives: ParseScoreText("999999999.999999999"),
+// the float 1e9. Scores from documents and Python are held to it too.
+inline constexpr float kLargestScore = 1e9f;
+
 // Appends the decimal digits of v: no leading zeros, a minus sign when
 // negative.
 void AppendShortDecimal(int16_t v, std::string& text);
@@ -44,5 +48,14 @@ double ShortestDecimalOf(float value);
 
 // That short text itself: "2", "0.1", "1.5".
 std::string ShortestDecimalText(float value);
+
+// The shortest score text (IsScoreText) that ParseScoreText reads back as
+// exactly this value, nearest the value among equals: what a user can give
+// back as an option or type into a dialog to get the same score. That is
+// ShortestDecimalText whenever that text reads back so ("0.5", "1.7"); for
+// others it is another one ("999999999" for the float 1e9, which no shortest
+// decimal without an exponent spells). Values no score text gives (negative,
+// not finite, beyond 999999999.999999999) get ShortestDecimalText.
+std::string ScoreTextOf(float value);
 
 }  // namespace zenphal

@@ -173,7 +173,19 @@ class AlignmentBuild {
       StockholmSequence out{s.name, std::move(s.row.text), {}, {}, s.row.FirstLine()};
       if (!s.ss.text.empty()) {
         checkLength(s.ss, "the SS line of " + Quoted(s.name));
-        out.pairs = WussPairs(s.ss);
+        try {
+          out.pairs = WussPairs(s.ss);
+        } catch (const InputError& e) {
+          Joined reversed = s.ss;
+          for (char& c : reversed.text) c = c == '<' ? '>' : c == '>' ? '<' : c;
+          try {
+            out.pairs = WussPairs(reversed);
+            out.ssNote = "its SS line (line " + std::to_string(s.ss.FirstLine()) +
+                         ") balances only with '>' opening and '<' closing, an older convention; read so";
+          } catch (const InputError&) {
+            out.ssProblem = e.what();
+          }
+        }
         out.ss = std::move(s.ss.text);
       }
       a.sequences.push_back(std::move(out));
@@ -370,7 +382,11 @@ std::vector<StockholmAlignment> ReadStockholm(std::string_view text) {
 
 StructureRead StockholmStructure(const StockholmAlignment& alignment, size_t sequence) {
   const StockholmSequence& seq = alignment.sequences.at(sequence);
-  const bool own = !seq.ss.empty();
+  const bool own = !seq.ss.empty() && seq.ssProblem.empty();
+  if (!seq.ssProblem.empty() && alignment.ssCons.empty()) {
+    throw InputError(Quoted(seq.name) + ": its SS line is no WUSS structure (" + seq.ssProblem +
+                     ", either way round) and the alignment has no #=GC SS_cons line to use instead");
+  }
   if (!own && alignment.ssCons.empty()) {
     throw InputError(Quoted(seq.name) + " (line " + std::to_string(seq.line) +
                      ") has no structure: the alignment has neither a #=GC SS_cons line nor a #=GR " + seq.name +
@@ -393,14 +409,16 @@ StructureRead StockholmStructure(const StockholmAlignment& alignment, size_t seq
                                           " are supported"));
   }
   formats::PairTable partner(read.bases.size(), -1);
-  int pairs = 0, dropped = 0;
+  // Pairs not kept: one partner in a gap column of this row (halved), or
+  // both, the pair simply absent from this member.
+  int pairs = 0, halved = 0, absent = 0;
   for (size_t c = 0; c < columnPairs.size(); ++c) {
     const int d = columnPairs[c];
     if (d <= static_cast<int>(c)) continue;
     ++pairs;
     const int i = position[c], j = position[static_cast<size_t>(d)];
     if (i < 0 || j < 0) {
-      ++dropped;
+      ++(i < 0 && j < 0 ? absent : halved);
       continue;
     }
     partner[static_cast<size_t>(i)] = j;
@@ -410,9 +428,27 @@ StructureRead StockholmStructure(const StockholmAlignment& alignment, size_t seq
   read.format = StructureFormat::kStockholm;
   read.structureCount = static_cast<int>(alignment.sequences.size());
   read.structureUsed = static_cast<int>(sequence) + 1;
-  if (dropped > 0) {
-    read.notes.push_back(std::to_string(dropped) + " of the " + std::to_string(pairs) + " pairs of " +
-                         (own ? "its SS line" : "SS_cons") + " dropped: a partner column is a gap in " + seq.name);
+  if (!seq.ssNote.empty()) read.notes.push_back(seq.ssNote);
+  if (!seq.ssProblem.empty()) {
+    read.notes.push_back("its SS line is no WUSS structure (" + seq.ssProblem +
+                         ", either way round); SS_cons projected onto it instead");
+  }
+  if (halved > 0 || absent > 0) {
+    // "7 of the 130 pairs of SS_cons dropped: ..." as it has always read when
+    // every dropped pair has one partner left.
+    std::string note = std::to_string(halved + absent) + " of the " + std::to_string(pairs) + " pairs of " +
+                       (own ? "its SS line" : "SS_cons") + " dropped: ";
+    const std::string one = "a partner column is a gap in " + seq.name;
+    const std::string both = "both columns are gaps in " + seq.name;
+    if (absent == 0) {
+      note += one;
+    } else if (halved == 0) {
+      note += both;
+    } else {
+      note += std::to_string(halved) + " with one partner column a gap in " + seq.name + ", " +
+              std::to_string(absent) + " absent from it (both columns gaps)";
+    }
+    read.notes.push_back(std::move(note));
   }
   return read;
 }

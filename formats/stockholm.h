@@ -32,8 +32,15 @@ struct StockholmSequence {
   std::string name;
   std::string row;           // the aligned row, gaps included, blocks joined
   std::string ss;            // its own #=GR NAME SS structure, empty when none
-  formats::PairTable pairs;  // of ss, over the columns; empty when no ss
+  formats::PairTable pairs;  // of ss, over the columns; empty when no ss or none readable
   int line = 0;              // the line of its first row
+  // An SS line that is no WUSS structure (older files write '>' to open and
+  // '<' to close) does not refuse the file: it is read reversed when it
+  // balances only so (ssNote says so), else SS_cons stands in for it when
+  // the member is read, and ssProblem says why ("line 5, column 25: '>'
+  // closes no '<'"). Both empty for a sound SS line or none.
+  std::string ssNote;
+  std::string ssProblem;
 };
 
 // One alignment as read, kept whole: later steps compare the aligned rows of

@@ -17,6 +17,8 @@ bool Exists(const std::string& path) {
   return std::filesystem::exists(path, ignored);
 }
 
+constexpr int kBeyondEveryStructure = -1;
+
 // "#K" of a file that is not Stockholm: K from 1, leading zeros allowed.
 int StructureNumber(const std::string& operand, const std::string& path, const std::string& selector,
                     StructureFormat format) {
@@ -29,9 +31,11 @@ int StructureNumber(const std::string& operand, const std::string& path, const s
   }
   const size_t firstDigit = selector.find_first_not_of('0');
   const std::string significant = firstDigit == std::string::npos ? "0" : selector.substr(firstDigit);
-  if (significant.size() > 5 || std::stoi(significant) < 1) {
+  if (significant == "0") {
     throw InputError(operand + ": '#" + selector + "' is not a structure number; structures are numbered from 1");
   }
+  // A number no file of 64 MiB reaches: told as such once the file is read.
+  if (significant.size() > 8) return kBeyondEveryStructure;
   return std::stoi(significant);
 }
 
@@ -102,6 +106,11 @@ StructureSource LoadStructureSource(const std::string& operand, StructureFormat 
       }
     } else {
       const int number = split.selector.empty() ? 0 : StructureNumber(operand, split.path, split.selector, as);
+      if (number == kBeyondEveryStructure) {
+        const int count = ReadStructureText(text, format, 0).structureCount;
+        throw InputError("the text holds " + std::to_string(count) + (count == 1 ? " structure" : " structures") +
+                         "; there is no structure " + split.selector.substr(split.selector.find_first_not_of('0')));
+      }
       read = ReadStructureText(text, format, number);
       if (read.structureCount > 1 && number == 0) {
         source.notes.push_back(split.path + " holds " + std::to_string(read.structureCount) +

@@ -92,7 +92,7 @@ std::string SummaryTableRow(const PairSummary& s) {
   for (const std::string& cell :
        {Cell(s.pair), Cell(s.rna1), Cell(s.rna2), Cell(s.member1), Cell(s.member2), std::to_string(s.length1),
         std::to_string(s.length2), std::to_string(s.polygons), std::to_string(s.probes), Fixed(s.seconds, 2),
-        ShortestDecimalText(s.input.x) + "," + ShortestDecimalText(s.input.y), Fixed(s.robustness, 6),
+        ScoreTextOf(s.input.x) + "," + ScoreTextOf(s.input.y), Fixed(s.robustness, 6),
         s.pointPolygon > 0 ? std::to_string(s.pointPolygon) : std::string(), std::to_string(s.optimalAtPoint),
         std::string(s.incomplete ? "true" : "false"), Fixed(s.bestAgreement, 6),
         s.agreementPolygon > 0 ? std::to_string(s.agreementPolygon) : std::string(), Fixed(s.nearBestShare, 6),
@@ -211,17 +211,17 @@ PairSummary ReadPairSummaryJson(std::string_view text) {
 }
 
 std::optional<std::string> PairInputDifference(const PairInput& stored, const PairInput& now) {
-  const auto pair = [](float a, float b) { return ShortestDecimalText(a) + "," + ShortestDecimalText(b); };
+  const auto pair = [](float a, float b) { return ScoreTextOf(a) + "," + ScoreTextOf(b); };
   const auto differs = [](const std::string& what, const std::string& there, const std::string& here) {
     return what + ": " + there + " there, " + here + " now";
   };
   if (stored.bases1 != now.bases1 || stored.stems1 != now.stems1) return std::string("the first structure differs");
   if (stored.bases2 != now.bases2 || stored.stems2 != now.stems2) return std::string("the second structure differs");
   if (stored.match != now.match) {
-    return differs("the match score", ShortestDecimalText(stored.match), ShortestDecimalText(now.match));
+    return differs("the match score", ScoreTextOf(stored.match), ScoreTextOf(now.match));
   }
   if (stored.indel != now.indel) {
-    return differs("the indel score", ShortestDecimalText(stored.indel), ShortestDecimalText(now.indel));
+    return differs("the indel score", ScoreTextOf(stored.indel), ScoreTextOf(now.indel));
   }
   if (stored.mismatchFrom != now.mismatchFrom || stored.mismatchTo != now.mismatchTo) {
     return differs("the mismatch score range", pair(stored.mismatchFrom, stored.mismatchTo),

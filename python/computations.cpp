@@ -22,21 +22,32 @@ void PutStructures(ComputationInput& input, const Structure& first, const Struct
   if (input.label2.empty()) input.label2 = "RNA2";
 }
 
+// normalise_bases: upper case, T as U; without it, a warning when the two
+// structures are written apart in just that way.
+void ApplyBaseSpelling(ComputationInput& input, bool normalise) {
+  if (normalise) {
+    NormaliseBases(input);
+  } else if (const auto warning = BaseSpellingWarning(input)) {
+    WarnNote(*warning + "; normalise_bases=True compares them in upper case, with T as U");
+  }
+}
+
 Alignment Align(py::handle s1, py::handle s2, py::handle match, py::handle indel, py::handle mismatch,
-                py::handle gap) {
+                py::handle gap, bool normaliseBases) {
   ComputationInput input;
   input.match = ScoreArgument("match", InputField::kMatch, match);
   input.indel = ScoreArgument("indel", InputField::kIndel, indel);
   const float x = ScoreArgument("mismatch", InputField::kPointMismatch, mismatch);
   const float y = ScoreArgument("gap", InputField::kPointGap, gap);
   PutStructures(input, StructureArgument("s1", s1), StructureArgument("s2", s2));
+  ApplyBaseSpelling(input, normaliseBases);
   Computation computation(input);
   return AlignAt(computation, x, y);
 }
 
 std::unique_ptr<Decomposition> Decompose(py::handle s1, py::handle s2, py::handle match, py::handle indel,
                                          py::handle mismatch, py::handle gap, py::handle reference,
-                                         py::object progress, py::object cancel) {
+                                         py::object progress, py::object cancel, bool normaliseBases) {
   ComputationInput input;
   input.match = ScoreArgument("match", InputField::kMatch, match);
   input.indel = ScoreArgument("indel", InputField::kIndel, indel);
@@ -56,6 +67,7 @@ std::unique_ptr<Decomposition> Decompose(py::handle s1, py::handle s2, py::handl
     }
     PutReference(input, PathBytes(reference), result->first.source, result->second.source);
   }
+  ApplyBaseSpelling(input, normaliseBases);
 
   WatchedRun run(progress, std::move(cancel));
   Computation::RunOptions options;
@@ -82,22 +94,27 @@ std::unique_ptr<Decomposition> Decompose(py::handle s1, py::handle s2, py::handl
 void BindComputations(py::module_& m) {
   BindResults(m);
   m.def("align", &Align, py::arg("s1"), py::arg("s2"), py::kw_only(), py::arg("match") = 1.0,
-        py::arg("indel") = 0.5, py::arg("mismatch"), py::arg("gap"),
+        py::arg("indel") = 0.5, py::arg("mismatch"), py::arg("gap"), py::arg("normalise_bases") = false,
         R"doc(The optimal alignment of two structures at one point of the score plane.
 
 s1, s2: Structures, or files or example:N to read them as Structure.read does.
 match, indel: the fixed scores; mismatch, gap: the point (x, y). Scores are
 non-negative numbers, or decimal texts read as zenphal-cli reads its options.
+normalise_bases: compare bases in upper case with T as U (--normalise-bases);
+off, bases are compared as written, and a StructureNote warns when the two
+are written apart in case or T/U for many bases.
 The same alignment as `zenphal-cli align S1 S2 --at MISMATCH,GAP`. Ctrl-C
 stops a long alignment (KeyboardInterrupt).)doc");
   m.def("decompose", &Decompose, py::arg("s1"), py::arg("s2"), py::kw_only(), py::arg("match") = 1.0,
         py::arg("indel") = 0.5, py::arg("mismatch") = py::make_tuple(0, 2), py::arg("gap") = py::make_tuple(0, 2),
         py::arg("reference") = py::none(), py::arg("progress") = py::none(), py::arg("cancel") = py::none(),
+        py::arg("normalise_bases") = false,
         R"doc(Divides the rectangle of (mismatch, gap) scores into polygons, one per optimal alignment.
 
 s1, s2: Structures, or files or example:N to read them as Structure.read does.
 match, indel: the fixed scores; mismatch, gap: the ranges (from, to).
 The defaults are zenphal-cli's and the desktop dialogs'.
+normalise_bases: compare bases in upper case with T as U, as align does.
 
 reference: a Stockholm file, "FILE.sto" or "FILE.sto#FAMILY" (or an
 os.PathLike), holding a curated alignment of the two structures, as

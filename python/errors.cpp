@@ -1,6 +1,7 @@
 #include "python/errors.h"
 
 #include <cerrno>
+#include <new>
 #include <string>
 
 #include "engine/errors.h"
@@ -94,6 +95,10 @@ void RegisterErrors(py::module_& m) {
   py::register_exception_translator([](std::exception_ptr p) {
     try {
       std::rethrow_exception(p);
+    } catch (const OutOfMemoryError& e) {
+      SetError(PyExc_MemoryError, e.what());
+    } catch (const std::bad_alloc&) {
+      SetError(PyExc_MemoryError, "not enough memory");
     } catch (const InputError& e) {
       SetError(PyExc_ValueError, e.what());
     } catch (const FileReadError& e) {

@@ -75,8 +75,8 @@ Returned by align() and Decomposition.align_at(); the same alignment as
   c.def("to_json", [](const Alignment& a) { return Utf8Text(PointJsonText(a.point)); },
         "The JSON text zenphal-cli align --json prints.");
   c.def("__repr__", [](const Alignment& a) {
-    return Utf8Text("<zenphal.Alignment at (" + ShortestDecimalText(a.point.x) + ", " +
-                    ShortestDecimalText(a.point.y) + "): score " + Decimal(a.point.score) + ", " +
+    return Utf8Text("<zenphal.Alignment at (" + ScoreTextOf(a.point.x) + ", " +
+                    ScoreTextOf(a.point.y) + "): score " + Decimal(a.point.score) + ", " +
                     CountsText(a.point.record) + ">");
   });
 }
@@ -303,8 +303,8 @@ reference on a colour-blind safe scale, with the scale beside the picture, as
     const ComputationInput& in = d.computation->Input();
     return Utf8Text("<zenphal.Decomposition '" + Title(d.first, "RNA1") + "' and '" + Title(d.second, "RNA2") +
                     "': " + Counted(d.polygons.size(), "polygon") + " over mismatch [" +
-                    ShortestDecimalText(in.mismatchFrom) + ", " + ShortestDecimalText(in.mismatchTo) + "] x gap [" +
-                    ShortestDecimalText(in.gapFrom) + ", " + ShortestDecimalText(in.gapTo) + "]>");
+                    ScoreTextOf(in.mismatchFrom) + ", " + ScoreTextOf(in.mismatchTo) + "] x gap [" +
+                    ScoreTextOf(in.gapFrom) + ", " + ScoreTextOf(in.gapTo) + "]>");
   });
 }
 

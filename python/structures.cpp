@@ -25,6 +25,7 @@ using Triple = std::tuple<int, int, int>;
 Structure Make(StructureSource source) {
   const std::string prefix = source.label.empty() ? "" : source.label + ": ";
   std::shared_ptr<const CRnaStructure> built;
+  if (auto problem = StemTextProblem(source.stems)) throw InputError(prefix + "stems: " + *problem);
   try {
     built = std::make_shared<const CRnaStructure>(source.bases, source.stems);
   } catch (const InputError& e) {
@@ -190,10 +191,20 @@ std::string PathBytes(py::handle value) {
   PyObject* path = PyOS_FSPath(value.ptr());
   if (path == nullptr) throw py::error_already_set();
   py::object fspath = py::reinterpret_steal<py::object>(path);
-  if (PyBytes_Check(fspath.ptr())) return fspath.cast<std::string>();
-  PyObject* encoded = PyUnicode_EncodeFSDefault(fspath.ptr());
-  if (encoded == nullptr) throw py::error_already_set();
-  return py::reinterpret_steal<py::bytes>(encoded).cast<std::string>();
+  std::string bytes;
+  if (PyBytes_Check(fspath.ptr())) {
+    bytes = fspath.cast<std::string>();
+  } else {
+    PyObject* encoded = PyUnicode_EncodeFSDefault(fspath.ptr());
+    if (encoded == nullptr) throw py::error_already_set();
+    bytes = py::reinterpret_steal<py::bytes>(encoded).cast<std::string>();
+  }
+  // No file name holds a NUL; the file system would read the name only up
+  // to it, another file. Python's open() refuses it so too.
+  if (bytes.find('\0') != std::string::npos) {
+    Raise(PyExc_ValueError, std::string(py::str(py::repr(fspath))) + ": embedded null character in the path");
+  }
+  return bytes;
 }
 
 std::string StructureTitle(const Structure& s) { return !s.source.name.empty() ? s.source.name : s.source.label; }

@@ -19,7 +19,7 @@ CReferenceAligner::CReferenceAligner(const CRnaStructure& first_, const CRnaStru
       pairTable.resize(static_cast<size_t>(first.pairCount) * static_cast<size_t>(second.pairCount));
     }
   } catch (const std::bad_alloc&) {
-    throw InputError("not enough memory for the alignment tables of " + std::to_string(first.length) + " x " +
+    throw OutOfMemoryError("not enough memory for the alignment tables of " + std::to_string(first.length) + " x " +
                      std::to_string(second.length) + " bases");
   }
 }

@@ -138,8 +138,8 @@ TEST_F(CliFormats, DroppedConsensusPairsAreToldOnStderr) {
   const std::string rnaseP = ZENPHAL_INFERNAL_DIR "/RNaseP.sto";
   const Result r = Run("align " + rnaseP + "#S.typhimurium example:1" + kAt);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "zenphal-cli: " + rnaseP + "#S.typhimurium: 7 of the 130 pairs of SS_cons dropped: a partner "
-                   "column is a gap in S.typhimurium\n");
+  EXPECT_EQ(r.err, "zenphal-cli: " + rnaseP + "#S.typhimurium: 7 of the 130 pairs of SS_cons dropped: both "
+                   "columns are gaps in S.typhimurium\n");
 }
 
 TEST_F(CliFormats, IgnoredLinesAreToldOnStderr) {

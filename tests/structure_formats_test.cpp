@@ -165,7 +165,7 @@ TEST(StructureFormatsErrors, MalformedTextsAreRejectedWithLineAndProblem) {
       {F::kDotBracket, "GGA AACC\n((...))\n", "line 1: the sequence holds white space"},
       {F::kDotBracket, ">x\nGGGAAACCC\n", "line 2: no structure line follows the sequence"},
       {F::kDotBracket, ">x\n\n", "line 1: no sequence line follows the name line"},
-      {F::kDotBracket, "GGGAAA\nCCC\n(((...)))\n", "line 2, column 1: the line after the sequence is not a dot-bracket"},
+      {F::kDotBracket, "GGGAAA\nCC C\n(((...)))\n", "line 2, column 1: the line after the sequence is not a dot-bracket"},
       {F::kDotBracket, "", "no sequence line"},
       {F::kDotBracket, ">a\nGC\n()\n>b\nGC\n(.\n", "line 6, column 1: '(' is never closed"},
       {F::kDotBracket, ">a\nGC\n()\n>b\nGC\n()\n", "holds 2 structures; there is no structure 3", 3},

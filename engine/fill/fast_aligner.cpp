@@ -43,7 +43,7 @@ FastAligner::FastAligner(const CRnaStructure& first_, const CRnaStructure& secon
         first, second, [this](const Interval& iv, IntervalEnds& out) { return EndsOf(iv, out); });
     ListPairEnds();
   } catch (const std::bad_alloc&) {
-    throw InputError("not enough memory for the alignment tables of " + std::to_string(first.length) + " x " +
+    throw OutOfMemoryError("not enough memory for the alignment tables of " + std::to_string(first.length) + " x " +
                      std::to_string(second.length) + " bases");
   }
   context_.structures = &structures_;

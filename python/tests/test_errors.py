@@ -169,14 +169,17 @@ def test_points_outside_the_rectangle_are_refused():
         d.region_at(1, -0.5)
 
 
-# Scores of very different sizes defeat single precision: the decomposition
-# cannot be checked, is not certified, and is warned of as incomplete, as
-# zenphal-cli warns.
-def test_scores_beyond_single_precision_are_warned_of():
+# Scores of very different sizes defeat single precision: a decomposition
+# whose scores single precision rounds more coarsely than the search resolves
+# cannot be checked, is not certified and is warned of as incomplete, as
+# zenphal-cli warns; scores far beyond that are refused before the search.
+def test_scores_beyond_single_precision_are_warned_of_or_refused():
     a, c = zenphal.Structure("A"), zenphal.Structure("CA")
     with pytest.warns(zenphal.IncompleteWarning, match="^scores this large are beyond single precision"):
-        huge = zenphal.decompose(a, c, match=3000000, mismatch=(0, 0.01), gap=(0, 0.01))
+        huge = zenphal.decompose(a, c, match=100000, mismatch=(0, 0.01), gap=(0, 0.01))
     assert huge.incomplete and not huge.certified
+    with pytest.raises(ValueError, match="^scores up to 9999999 are too large to decompose for 3 bases"):
+        zenphal.decompose(a, c, match=9999999, gap=(0, 0.5))
     with warnings.catch_warnings():
         warnings.simplefilter("error")
         zenphal.decompose("example:5", "example:6")  # a sound run warns of nothing

@@ -266,6 +266,7 @@ def align(
     indel: _Score = 0.5,
     mismatch: _Score,
     gap: _Score,
+    normalise_bases: bool = False,
 ) -> Alignment:
     """The optimal alignment at the point (mismatch, gap)."""
 
@@ -280,6 +281,7 @@ def decompose(
     reference: _Stockholm | None = None,
     progress: Callable[[int, int], object] | None = None,
     cancel: Callable[[], object] | None = None,
+    normalise_bases: bool = False,
 ) -> Decomposition:
     """Divides the (mismatch, gap) rectangle into polygons of optimality."""
 

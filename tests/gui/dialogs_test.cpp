@@ -1,5 +1,6 @@
 // The input dialog, the example dialog, the progress dialog and the dialog
 // units, driven by their control numbers.
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -122,6 +123,20 @@ class DialogsTest : public QObject {
     QVERIFY(computation);
     QCOMPARE(computation->First().sequence, dialog.m_strSequence1);
     QCOMPARE(computation->Aligner().indelScore, 0.5f);
+  }
+
+  void InputDialogNormalisesBasesWhenAsked() {
+    CInputDlg dialog;
+    auto* box = FindControlAs<QCheckBox>(&dialog, kIdInputNormaliseBases);
+    QVERIFY(box);
+    QVERIFY(!box->isChecked());  // off: bases as written
+    QCOMPARE(box->geometry(), DialogUnits(dialog.font()).Rect(240, 307, 100, 10));
+    TextBox(&dialog, 1006)->setPlainText(QStringLiteral(">a\nGGGAAACCC\n(((...)))\n"));
+    TextBox(&dialog, 1007)->setPlainText(QStringLiteral(">b\ngggaaaccc\n(((...)))\n"));
+    box->setChecked(true);
+    QCOMPARE(PressOk(&dialog), QString());
+    QCOMPARE(dialog.m_strSequence2, std::string("GGGAAACCC"));
+    QCOMPARE(dialog.m_strSequence1, std::string("GGGAAACCC"));
   }
 
   void InputDialogTypedTextAndScores() {

@@ -353,6 +353,24 @@ class ShellTest : public QObject {
       QVERIFY2(message.text().contains(QString::fromLatin1(expected)), qPrintable(message.text()));
       QVERIFY(message.text().contains(QStringLiteral("bad.zenph")));
     }
+    // A sound document too long to align is named as what it is.
+    {
+      const std::string bases(20000, 'A');
+      QFile doc(files.filePath(QStringLiteral("long.zenph")));
+      QVERIFY(doc.open(QIODevice::WriteOnly | QIODevice::Truncate));
+      doc.write(("{\"format\": \"ZENPH document\", \"version\": 1, \"rna1\": {\"bases\": \"" + bases +
+                 "\", \"stems\": \"\"}, \"rna2\": {\"bases\": \"" + bases +
+                 "\", \"stems\": \"\"}, \"match\": 1, \"indel\": 0.5, \"mismatch_range\": [0, 2], "
+                 "\"gap_range\": [0, 2]}")
+                    .c_str());
+      doc.close();
+      MessageCatcher message;
+      QVERIFY(!app.OpenDocumentFile(doc.fileName()));
+      QVERIFY2(!message.text().contains(QStringLiteral("not a ZENPH document")), qPrintable(message.text()));
+      QVERIFY2(message.text().contains(QStringLiteral("long.zenph cannot be computed: the two structures hold 40000 "
+                                                      "bases together")),
+               qPrintable(message.text()));
+    }
     QCOMPARE(app.Documents().size(), 1);
     QCOMPARE(app.MainFrame()->Frames().size(), 1);
   }
