@@ -42,6 +42,10 @@ class CZENPHApp : public QObject {
   bool OnFileSaveAs(CZENPHDoc* document);
   // Writes the document to path; on failure a message names the file.
   bool DoSave(CZENPHDoc* document, const QString& path);
+  // Before a modified document closes: "Save changes to NAME?" with Save,
+  // Discard and Cancel. True when it may close (saved, or discarded); false
+  // on Cancel or when the save did not happen.
+  bool SaveModified(CZENPHDoc* document);
   void OnAppAbout();
 
   // Another window on the document.

@@ -1,12 +1,14 @@
 #include "app/child_frame.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
 
+#include "app/application.h"
 #include "app/commands.h"
 #include "app/document.h"
 #include "app/view.h"
@@ -87,6 +89,21 @@ CChildFrame::~CChildFrame() {
     }
   }
   if (!shownElsewhere) delete document;
+}
+
+void CChildFrame::closeEvent(QCloseEvent* event) {
+  bool shownElsewhere = false;
+  if (QWidget* viewport = parentWidget()) {
+    for (CChildFrame* frame : viewport->findChildren<CChildFrame*>(Qt::FindDirectChildrenOnly)) {
+      shownElsewhere |= frame != this && frame->GetDocument() == m_pDocument && !frame->isHidden();
+    }
+  }
+  auto* app = qobject_cast<CZENPHApp*>(m_pDocument->parent());
+  if (!shownElsewhere && app && !app->SaveModified(m_pDocument)) {
+    event->ignore();
+    return;
+  }
+  QMdiSubWindow::closeEvent(event);
 }
 
 void CChildFrame::SetMessageText(const QString& text) { m_messagePane->setText(text); }

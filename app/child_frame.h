@@ -38,6 +38,8 @@ class CChildFrame : public QMdiSubWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The document's last window asks about unsaved changes first.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   CZENPHDoc* m_pDocument;

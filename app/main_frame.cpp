@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDir>
 #include <QMdiArea>
 #include <QMenu>
@@ -141,6 +142,7 @@ void CMainFrame::AddFrame(CChildFrame* frame) {
   // Connected once per document: every window of it shows its title.
   connect(doc, &CZENPHDoc::TitleChanged, this, &CMainFrame::UpdateFrameState, Qt::UniqueConnection);
   connect(doc, &CZENPHDoc::ComputationChanged, this, &CMainFrame::UpdateFrameState, Qt::UniqueConnection);
+  connect(doc, &CZENPHDoc::ModifiedChanged, this, &CMainFrame::UpdateFrameState, Qt::UniqueConnection);
   connect(frame, &QObject::destroyed, this, &CMainFrame::UpdateFrameState, Qt::QueuedConnection);
   frame->show();
   m_mdiArea->setActiveSubWindow(frame);
@@ -196,7 +198,25 @@ void CMainFrame::UpdateFrameState() {
   Command(kIdViewColourByAgreement)->setEnabled(canSave && doc->Input().reference.has_value());
   Command(kIdFileClose)->setEnabled(doc != nullptr);
   UpdateWindowTitles();
-  setWindowTitle(doc ? QStringLiteral("ZENPH - %1").arg(ActiveFrame()->windowTitle()) : QStringLiteral("ZENPH"));
+  // "[*]": Qt shows the mark of a modified document there.
+  setWindowTitle(doc ? QStringLiteral("ZENPH - %1[*]").arg(PlainTitle(ActiveFrame())) : QStringLiteral("ZENPH"));
+  setWindowModified(doc && doc->IsModified());
+}
+
+QString CMainFrame::PlainTitle(const QWidget* window) {
+  QString title = window->windowTitle();
+  if (title.endsWith(QLatin1String("[*]"))) title.chop(3);
+  return title;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  for (CZENPHDoc* doc : m_app->Documents()) {
+    if (!m_app->SaveModified(doc)) {
+      event->ignore();
+      return;
+    }
+  }
+  QMainWindow::closeEvent(event);
 }
 
 void CMainFrame::UpdateWindowTitles() {
@@ -208,7 +228,9 @@ void CMainFrame::UpdateWindowTitles() {
   for (CChildFrame* frame : frames) {
     CZENPHDoc* doc = frame->GetDocument();
     const int n = ++seen[doc];
-    frame->setWindowTitle(count[doc] > 1 ? QStringLiteral("%1:%2").arg(doc->Title()).arg(n) : doc->Title());
+    const QString title = count[doc] > 1 ? QStringLiteral("%1:%2").arg(doc->Title()).arg(n) : doc->Title();
+    frame->setWindowTitle(title + QStringLiteral("[*]"));
+    frame->setWindowModified(doc->IsModified());
   }
 }
 
@@ -224,7 +246,7 @@ void CMainFrame::UpdateWindowMenu() {
   CChildFrame* active = ActiveFrame();
   int number = 0;
   for (CChildFrame* frame : frames) {
-    QAction* action = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(++number).arg(frame->windowTitle()));
+    QAction* action = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(++number).arg(PlainTitle(frame)));
     action->setCheckable(true);
     action->setChecked(frame == active);
     connect(action, &QAction::triggered, this, [this, frame] { m_mdiArea->setActiveSubWindow(frame); });
@@ -250,7 +272,7 @@ void CMainFrame::OnViewToggled() {
 
 void CMainFrame::OnCloseDocument() {
   CZENPHDoc* doc = ActiveDocument();
-  if (!doc) return;
+  if (!doc || !m_app->SaveModified(doc)) return;
   for (CChildFrame* frame : Frames()) {
     if (frame->GetDocument() == doc) frame->close();
   }

@@ -76,21 +76,21 @@ class ShellTest : public QObject {
     QCOMPARE(frame->Frames().size(), 1);
     QCOMPARE(app.Documents().size(), 1);
     QCOMPARE(frame->ActiveDocument()->Title(), QStringLiteral("ZENPH1"));
-    QCOMPARE(frame->windowTitle(), QStringLiteral("ZENPH - ZENPH1"));
+    QCOMPARE(frame->windowTitle(), QStringLiteral("ZENPH - ZENPH1[*]"));
     QVERIFY(!frame->ActiveDocument()->HasComputation());
     QVERIFY(frame->ActiveDocument()->Decomposition().PolygonCount() == 0);
 
     frame->Command(kIdFileNew)->trigger();
     QCOMPARE(frame->Frames().size(), 2);
     QCOMPARE(frame->ActiveDocument()->Title(), QStringLiteral("ZENPH2"));
-    QCOMPARE(frame->windowTitle(), QStringLiteral("ZENPH - ZENPH2"));
+    QCOMPARE(frame->windowTitle(), QStringLiteral("ZENPH - ZENPH2[*]"));
 
     // "&New Window" opens a second view of the same document.
     frame->Command(kIdWindowNew)->trigger();
     QCOMPARE(frame->Frames().size(), 3);
     QCOMPARE(app.Documents().size(), 2);
-    QCOMPARE(frame->Frames()[1]->windowTitle(), QStringLiteral("ZENPH2:1"));
-    QCOMPARE(frame->Frames()[2]->windowTitle(), QStringLiteral("ZENPH2:2"));
+    QCOMPARE(frame->Frames()[1]->windowTitle(), QStringLiteral("ZENPH2:1[*]"));
+    QCOMPARE(frame->Frames()[2]->windowTitle(), QStringLiteral("ZENPH2:2[*]"));
 
     // "&Close" closes the document with all its windows.
     frame->Command(kIdFileClose)->trigger();
@@ -253,7 +253,8 @@ class ShellTest : public QObject {
     doc->Compute(BuildComputation(input), frame);
     QVERIFY(frame->Command(kIdFileSave)->isEnabled());
     QVERIFY(app.DoSave(doc, path));
-    QCOMPARE(frame->windowTitle(), QStringLiteral("ZENPH - trna.zenph"));
+    QCOMPARE(frame->windowTitle(), QStringLiteral("ZENPH - trna.zenph[*]"));
+    QVERIFY(!frame->isWindowModified());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const ComputationInput stored = DocumentFromJson(file.readAll().toStdString());
