@@ -329,6 +329,11 @@ void CZENPHView::OnExampleDemo() {
 void CZENPHView::RunComputation(std::unique_ptr<Computation> computation) {
   m_bErasing = true;
   repaint();
+  emit HoverTextChanged(QString::fromLatin1(kComputingText));
+  struct Idle {  // "Ready" again however the run ends
+    CZENPHView* view;
+    ~Idle() { emit view->HoverTextChanged(QString()); }
+  } idle{this};
   try {
     m_pDocument->Compute(std::move(computation), this);
   } catch (const Cancelled&) {

@@ -34,6 +34,9 @@ inline constexpr const char* kNotInParameterSpaceText =
     "This rectangle is not in the parameter space. The reason is that the range of mismatch score doesn't agree "
     "with the range of gap score.";
 
+// The status bar's text while a decomposition is computed.
+inline constexpr const char* kComputingText = "Computing the decomposition...";
+
 // The click marker's colours.
 inline const QColor kMarkerFillColour{20, 20, 200};
 
