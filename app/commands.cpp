@@ -21,6 +21,8 @@ constexpr CommandInfo kCommands[] = {
      "Type, paste or load two structures, enter the scores and decompose\nStart Compute: enter two structures"},
     {kIdExampleDemo, "Example Demo", "",
      "Choose two built-in example structures and decompose\nExample Demo: two built-in structures"},
+    {kIdChangeScores, "Change &Scores...", "",
+     "Compute the active document's structures again with other scores or ranges\nChange Scores"},
     {kIdViewAllAlignment, "View All Alignment", "",
      "List every optimal alignment; region k is the k-th in the list\nView All Alignment: list every optimal alignment"},
     {kIdViewRegionNumbers, "Region &Numbers", "",

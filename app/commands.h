@@ -34,6 +34,7 @@ enum CommandId : int {
   kIdViewAxisValues = 32782,
   kIdViewFitPicture = 32783,
   kIdViewColourByAgreement = 32784,  // for documents with a reference alignment
+  kIdChangeScores = 32785,
 };
 
 inline constexpr int kRecentFileCount = 4;

@@ -92,6 +92,8 @@ CMainFrame::CMainFrame(CZENPHApp* app) : m_app(app) {
   view->addAction(Command(kIdViewFitPicture));
   view->addSeparator();
   view->addAction(Command(kIdViewColourByAgreement));
+  // Before View All Alignment: the computing commands together.
+  compute->insertAction(Command(kIdViewAllAlignment), Command(kIdChangeScores));
   m_windowMenu = NewMenu(QStringLiteral("&Window"));
   for (int id : {kIdWindowNew, kIdWindowCascade, kIdWindowTile, kIdWindowArrange}) {
     m_windowMenu->addAction(Command(id));
@@ -194,6 +196,7 @@ void CMainFrame::UpdateFrameState() {
   Command(kIdFileSave)->setEnabled(canSave);
   Command(kIdFileSaveAs)->setEnabled(canSave);
   Command(kIdFileExportPicture)->setEnabled(canSave);  // a picture of nothing computed is no picture
+  Command(kIdChangeScores)->setEnabled(canSave);
   // Only a document with a reference alignment has an agreement to show.
   Command(kIdViewColourByAgreement)->setEnabled(canSave && doc->Input().reference.has_value());
   Command(kIdFileClose)->setEnabled(doc != nullptr);

@@ -3,12 +3,14 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "app/all_alignment_dlg.h"
+#include "app/change_scores_dlg.h"
 #include "app/document.h"
 #include "app/example_demo_dlg.h"
 #include "app/export_picture_dlg.h"
@@ -90,6 +92,30 @@ QString RegionLineText(int region, const std::vector<int>& at, int count, bool s
   }
   return QStringLiteral("In none of the %1 listed regions").arg(count);
 }
+
+QPoint PlaceBeside(const QSize& size, const QRect& avoid, const QRect& screen) {
+  constexpr int kGap = 8;
+  const auto clampX = [&](int x) { return std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - size.width())); };
+  const auto clampY = [&](int y) { return std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height())); };
+  const int centreY = clampY(avoid.center().y() - size.height() / 2);
+  const int centreX = clampX(avoid.center().x() - size.width() / 2);
+  const int right = screen.right() + 1 - (avoid.right() + 1 + kGap);
+  const int left = avoid.left() - kGap - screen.left();
+  const int below = screen.bottom() + 1 - (avoid.bottom() + 1 + kGap);
+  const int above = avoid.top() - kGap - screen.top();
+  if (right >= size.width()) return {avoid.right() + 1 + kGap, centreY};
+  if (left >= size.width()) return {avoid.left() - kGap - size.width(), centreY};
+  if (below >= size.height()) return {centreX, avoid.bottom() + 1 + kGap};
+  if (above >= size.height()) return {centreX, avoid.top() - kGap - size.height()};
+  // Nowhere clear: where the most of it stays clear.
+  const int most = std::max({right, left, below, above});
+  if (most == right) return {clampX(avoid.right() + 1 + kGap), centreY};
+  if (most == left) return {clampX(avoid.left() - kGap - size.width()), centreY};
+  if (most == below) return {centreX, clampY(avoid.bottom() + 1 + kGap)};
+  return {centreX, clampY(avoid.top() - kGap - size.height())};
+}
+
+QString ScoreHereText(double score) { return QStringLiteral("Score here: %1").arg(ScoreText(score)); }
 
 CZENPHView::CZENPHView(CZENPHDoc* document, QWidget* parent)
     : QWidget(parent), m_pDocument(document), m_options(LoadViewOptions()) {
@@ -287,10 +313,12 @@ void CZENPHView::QueryAt(const QPointF& pixel) {
   QString report;
   int region = -1;
   bool sameRows = true;
+  double score = 0.0;
   try {
     Computation& computation = doc->GetComputation();
     const PointResult result = computation.AlignAt(p.x, p.y);
     report = ToQString(PointReportText(computation, result));
+    score = result.score;
     region = RegionOfAlignment(d, result.record);
     if (region >= 0) {
       const AlignedRows& listed = d.Polygon(region).rows;
@@ -307,6 +335,25 @@ void CZENPHView::QueryAt(const QPointF& pixel) {
   repaint();
   CResultDlg dialog(report, this);
   dialog.SetRegionText(RegionLineText(region, at, d.PolygonCount(), sameRows));
+  dialog.SetScoreText(ScoreHereText(score));
+  // Beside the outlined region (or the point), not over it.
+  QRect avoid(pixel.toPoint() - QPoint(6, 6), QSize(13, 13));
+  if (m_nHighlight >= 0) {
+    const std::vector<Point>& hull = Regions().hulls[m_nHighlight];
+    for (const Point& q : hull) {
+      const PixelPoint c = ParameterToPixel(r, q.x, q.y);
+      avoid |= QRect(QPoint(c.x, c.y), QSize(1, 1));
+    }
+  }
+  const QRect onView = QRectF(PictureOffset() + avoid.topLeft() * PictureScale(), avoid.size() * PictureScale())
+                           .toAlignedRect()
+                           .intersected(rect());
+  const QRect global(mapToGlobal(onView.topLeft()), onView.size());
+  if (const QScreen* screen = this->screen()) {
+    // The frame around the dialog: as the window system adds it, roughly.
+    const QSize outer = dialog.size() + QSize(16, 40);
+    dialog.move(PlaceBeside(outer, global, screen->availableGeometry()));
+  }
   dialog.exec();
   // Painting the disc over: the next paint draws the frame and edges without it.
   m_ptMarker.reset();
@@ -322,6 +369,16 @@ void CZENPHView::OnStartCompute() {
 
 void CZENPHView::OnExampleDemo() {
   CExampleDemoDlg dialog(this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  RunComputation(dialog.TakeComputation());
+}
+
+void CZENPHView::OnChangeScores() {
+  if (!m_pDocument->HasComputation()) {
+    ShowMessage(this, QString::fromLatin1(kNothingComputedText));
+    return;
+  }
+  ChangeScoresDialog dialog(m_pDocument->Input(), this);
   if (dialog.exec() != QDialog::Accepted) return;
   RunComputation(dialog.TakeComputation());
 }

@@ -50,6 +50,7 @@ class CZENPHView : public QWidget {
 
   void OnStartCompute();      // "Start Compute"
   void OnExampleDemo();       // "Example Demo"
+  void OnChangeScores();      // "Change Scores...": the structures again, other scores
   void OnViewAllAlignment();  // "View All Alignment"
   void OnHelpTopic();         // "Help Topic"
   void OnExportPicture();     // "Export Picture..."
@@ -144,6 +145,15 @@ QString AgreementText(const RegionAgreement& agreement);
 // its gaps differently).
 QString RegionLineText(int region, const std::vector<int>& at, int count, bool sameRows = true);
 
+// Where a window of the given size goes so that it covers none of `avoid`:
+// right of it, else left, else below, else above, each as near as it can
+// stand and kept on the screen; where none fits, the side with the most
+// room. The top left corner, in the coordinates of the rects.
+QPoint PlaceBeside(const QSize& size, const QRect& avoid, const QRect& screen);
+
+// The Result dialog's line left of "OK": "Score here: 12.500".
+QString ScoreHereText(double score);
+
 // The view's commands, each with its handler: the menus and every toolbar
 // reach them through this one table.
 struct ViewCommand {
@@ -156,6 +166,7 @@ inline constexpr ViewCommand kViewCommands[] = {
     {kIdViewAllAlignment, &CZENPHView::OnViewAllAlignment},
     {kIdHelpTopic, &CZENPHView::OnHelpTopic},
     {kIdFileExportPicture, &CZENPHView::OnExportPicture},
+    {kIdChangeScores, &CZENPHView::OnChangeScores},
 };
 // The handler of a view command, or nullptr for another command.
 void (CZENPHView::*ViewHandler(int id))();

@@ -211,7 +211,7 @@ class DialogsTest : public QObject {
     // Through the button and its chooser.
     {
       OnModal<QFileDialog> chooser([&](QFileDialog* d) {
-        QCOMPARE(d->nameFilters(), (QStringList{"Text Files (*.txt)", "All Files (*.*)"}));
+        QCOMPARE(d->nameFilters(), QStringList{"Text Files (*.txt)"} + StructureFileFilters() + QStringList{"All Files (*.*)"});
         QCOMPARE(d->defaultSuffix(), QStringLiteral("txt"));
         d->selectFile(path);
         QMetaObject::invokeMethod(d, "accept");
@@ -222,7 +222,7 @@ class DialogsTest : public QObject {
     QCOMPARE(TextBox(&dialog, 1006)->toPlainText(), TextBox(&dialog, 1007)->toPlainText());
     {
       OnModal<QFileDialog> chooser([&](QFileDialog* d) {
-        QCOMPARE(d->nameFilters(), (QStringList{"Text Files(*.txt)", "All Files (*.*)"}));
+        QCOMPARE(d->nameFilters(), QStringList{"Text Files(*.txt)"} + StructureFileFilters() + QStringList{"All Files (*.*)"});
         d->reject();
       });
       FindControlAs<QPushButton>(&dialog, 1020)->click();

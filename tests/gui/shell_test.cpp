@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextBrowser>
@@ -108,7 +109,7 @@ class ShellTest : public QObject {
     QCOMPARE(MenuTexts(frame->menuBar()),
              (QStringList{"&File: &New\tCtrl+N | &Open...\tCtrl+O | &Close | &Save\tCtrl+S | Save &As... | "
                                       "&Export Picture... | - | E&xit",
-                          "&Compute: Start Compute | Example Demo | View All Alignment",
+                          "&Compute: Start Compute | Example Demo | Change &Scores... | View All Alignment",
                           "&View: Region &Numbers | &Colour Regions | &Axis Values | - | &Fit Picture to Window | - | "
                           "Colour by Agreement",
                           "&Window: &New Window | &Cascade | &Tile | &Arrange Icons",
@@ -120,7 +121,8 @@ class ShellTest : public QObject {
         {57648, "&New Window"},      {57650, "&Cascade"},              {57651, "&Tile"},
         {57649, "&Arrange Icons"},   {57664, "&About ZENPH..."},       {32773, "Help Topic"},
         {32779, "&Export Picture..."}, {32780, "Region &Numbers"},  {32781, "&Colour Regions"},
-        {32782, "&Axis Values"},     {32783, "&Fit Picture to Window"}, {32784, "Colour by Agreement"}};
+        {32782, "&Axis Values"},     {32783, "&Fit Picture to Window"}, {32784, "Colour by Agreement"},
+        {32785, "Change &Scores..."}};
     for (const auto& [id, text] : numbered) {
       QAction* action = frame->findChild<QAction*>(QStringLiteral("command%1").arg(id));
       QVERIFY2(action, qPrintable(text));
@@ -371,7 +373,13 @@ class ShellTest : public QObject {
 
     CAboutDlg about;
     QCOMPARE(about.windowTitle(), QStringLiteral("About ZENPH"));
-    QCOMPARE(about.size(), DialogUnits(about.font()).Size(235, 55));
+    // The usual box with the licence and how to cite under it.
+    QCOMPARE(about.size(), DialogUnits(about.font()).Size(235, 160));
+    auto* licence = about.findChild<QPlainTextEdit*>(QStringLiteral("licence"));
+    QVERIFY(licence && licence->isReadOnly());
+    QVERIFY(licence->geometry().top() >= DialogUnits(about.font()).Rect(0, 0, 235, 55).bottom());
+    QVERIFY(licence->toPlainText().contains(QStringLiteral("MIT License")));
+    QVERIFY(licence->toPlainText().startsWith(QStringLiteral("How to cite: Zenphal 1.0")));
     QStringList labels;
     for (QLabel* label : about.findChildren<QLabel*>()) labels << label->text();
     QVERIFY(labels.contains(QStringLiteral("ZENPH Version 1.0")));
