@@ -63,6 +63,15 @@ CZENPHDoc* CZENPHApp::OnFileNew() {
   return doc;
 }
 
+CZENPHDoc* CZENPHApp::NewDocumentFor(std::unique_ptr<Computation> computation) {
+  auto doc = std::make_unique<CZENPHDoc>(QStringLiteral("ZENPH%1").arg(m_nUntitledCount + 1), this);
+  doc->Compute(std::move(computation), m_pMainWnd.get());
+  ++m_nUntitledCount;
+  CZENPHDoc* made = doc.release();
+  CreateNewFrame(made);
+  return made;
+}
+
 CChildFrame* CZENPHApp::CreateNewFrame(CZENPHDoc* document) {
   auto* frame = new CChildFrame(document);
   m_pMainWnd->AddFrame(frame);

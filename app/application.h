@@ -29,6 +29,10 @@ class CZENPHApp : public QObject {
 
   // A new empty document (ZENPH1, ZENPH2, ...) in a new window.
   CZENPHDoc* OnFileNew();
+  // A new document (ZENPH1, ZENPH2, ...) computing the given computation
+  // with the progress dialog, in a new window. What the run throws
+  // (Cancelled included) passes on, and no document is left.
+  CZENPHDoc* NewDocumentFor(std::unique_ptr<class Computation> computation);
   // Asks for a document file and opens it.
   void OnFileOpen();
   // Opens a stored document into a new document and computes it; a file

@@ -32,10 +32,17 @@ constexpr CommandInfo kCommands[] = {
     {kIdViewColourByAgreement, "Colour by Agreement", "",
      "Fill each region by how well its alignment agrees with the document's reference alignment\nColour by "
      "Agreement"},
+    {kIdViewAgreementSpansData, "Agreement Scale over the &Data's Range", "",
+     "Spread the agreement colours from the lowest to the highest agreement of the regions\nAgreement Scale over the "
+     "Data's Range"},
     {kIdViewAxisValues, "&Axis Values", "",
      "Show the score values along both axes and mark the frame outside the ranges\nAxis Values"},
     {kIdViewFitPicture, "&Fit Picture to Window", "",
      "Scale the picture with the window instead of showing it at its own size\nFit Picture to Window"},
+    {kIdViewZoomIn, "Zoom &In\tCtrl++", "Ctrl++",
+     "Magnify the picture around the mouse (or the wheel); drag with the middle button to move it\nZoom In"},
+    {kIdViewZoomOut, "Zoom &Out\tCtrl+-", "Ctrl+-", "Show more of the magnified picture\nZoom Out"},
+    {kIdViewZoomReset, "Actual &Size\tCtrl+0", "Ctrl+0", "Show the picture without magnification\nActual Size"},
     {kIdWindowNew, "&New Window", "", "Open another window for the active document\nNew Window"},
     {kIdWindowCascade, "&Cascade", "", "Arrange windows so they overlap\nCascade Windows"},
     {kIdWindowTile, "&Tile", "", "Arrange windows as non-overlapping tiles\nTile Windows"},

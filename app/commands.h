@@ -35,6 +35,10 @@ enum CommandId : int {
   kIdViewFitPicture = 32783,
   kIdViewColourByAgreement = 32784,  // for documents with a reference alignment
   kIdChangeScores = 32785,
+  kIdViewZoomIn = 32786,
+  kIdViewZoomOut = 32787,
+  kIdViewZoomReset = 32788,
+  kIdViewAgreementSpansData = 32789,
 };
 
 inline constexpr int kRecentFileCount = 4;

@@ -55,7 +55,8 @@ CMainFrame::CMainFrame(CZENPHApp* app) : m_app(app) {
                                           {kIdViewColourRegions, options.colourRegions},
                                           {kIdViewAxisValues, options.axisValues},
                                           {kIdViewFitPicture, options.fitPicture},
-                                          {kIdViewColourByAgreement, options.colourByAgreement}};
+                                          {kIdViewColourByAgreement, options.colourByAgreement},
+                                          {kIdViewAgreementSpansData, options.agreementSpansData}};
   for (const auto& [id, on] : toggles) {
     QAction* toggle = AddCommand(id);
     toggle->setCheckable(true);
@@ -92,6 +93,9 @@ CMainFrame::CMainFrame(CZENPHApp* app) : m_app(app) {
   view->addAction(Command(kIdViewFitPicture));
   view->addSeparator();
   view->addAction(Command(kIdViewColourByAgreement));
+  view->addAction(Command(kIdViewAgreementSpansData));
+  view->addSeparator();
+  for (int id : {kIdViewZoomIn, kIdViewZoomOut, kIdViewZoomReset}) view->addAction(Command(id));
   // Before View All Alignment: the computing commands together.
   compute->insertAction(Command(kIdViewAllAlignment), Command(kIdChangeScores));
   m_windowMenu = NewMenu(QStringLiteral("&Window"));
@@ -197,8 +201,10 @@ void CMainFrame::UpdateFrameState() {
   Command(kIdFileSaveAs)->setEnabled(canSave);
   Command(kIdFileExportPicture)->setEnabled(canSave);  // a picture of nothing computed is no picture
   Command(kIdChangeScores)->setEnabled(canSave);
+  for (int id : {kIdViewZoomIn, kIdViewZoomOut, kIdViewZoomReset}) Command(id)->setEnabled(doc != nullptr);
   // Only a document with a reference alignment has an agreement to show.
   Command(kIdViewColourByAgreement)->setEnabled(canSave && doc->Input().reference.has_value());
+  Command(kIdViewAgreementSpansData)->setEnabled(canSave && doc->Input().reference.has_value());
   Command(kIdFileClose)->setEnabled(doc != nullptr);
   UpdateWindowTitles();
   // "[*]": Qt shows the mark of a modified document there.
@@ -264,6 +270,7 @@ ViewOptions CMainFrame::CheckedViewOptions() const {
   o.axisValues = Command(kIdViewAxisValues)->isChecked();
   o.fitPicture = Command(kIdViewFitPicture)->isChecked();
   o.colourByAgreement = Command(kIdViewColourByAgreement)->isChecked();
+  o.agreementSpansData = Command(kIdViewAgreementSpansData)->isChecked();
   return o;
 }
 

@@ -3,6 +3,10 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QCursor>
+#include <QMenu>
+#include <QRubberBand>
+#include <QWheelEvent>
 #include <QScreen>
 #include <QStringList>
 #include <algorithm>
@@ -10,6 +14,7 @@
 #include <string>
 
 #include "app/all_alignment_dlg.h"
+#include "app/application.h"
 #include "app/change_scores_dlg.h"
 #include "app/document.h"
 #include "app/example_demo_dlg.h"
@@ -147,24 +152,124 @@ int CZENPHView::PlotWidth() const { return DecompositionPlotWidth(fontMetrics())
 
 QSize CZENPHView::sizeHint() const { return PictureSize(); }
 
-double CZENPHView::PictureScale() const {
+double CZENPHView::BaseScale() const {
   if (!m_options.fitPicture) return 1.0;
   const QSize picture = PictureSize();
-  if (picture.isEmpty() || width() <= 0 || height() <= 0) return 1.0;
-  return std::min(static_cast<double>(width()) / picture.width(), static_cast<double>(height()) / picture.height());
+  // Fitted to the room the window gives (the view itself grows when magnified).
+  const QSize room = zoom_ != 1.0 && parentWidget() ? parentWidget()->size() : size();
+  if (picture.isEmpty() || room.width() <= 0 || room.height() <= 0) return 1.0;
+  return std::min(static_cast<double>(room.width()) / picture.width(),
+                  static_cast<double>(room.height()) / picture.height());
 }
 
+double CZENPHView::PictureScale() const { return BaseScale() * zoom_; }
+
 QPointF CZENPHView::PictureOffset() const {
-  if (!m_options.fitPicture) return {0, 0};
+  if (!Transformed()) return {0, 0};
   const QSize picture = PictureSize();
   const double s = PictureScale();
   // Centred, on whole pixels.
-  return {std::floor((width() - s * picture.width()) / 2.0), std::floor((height() - s * picture.height()) / 2.0)};
+  QPointF offset(std::floor((width() - s * picture.width()) / 2.0), std::floor((height() - s * picture.height()) / 2.0));
+  if (zoom_ != 1.0) offset = QPointF(std::max(0.0, offset.x()), std::max(0.0, offset.y()));
+  return offset;
 }
 
 QPointF CZENPHView::ToPicture(const QPointF& viewPoint) const {
-  if (!m_options.fitPicture) return viewPoint;
+  if (!Transformed()) return viewPoint;
   return (viewPoint - PictureOffset()) / PictureScale();
+}
+
+QSize CZENPHView::ZoomedSize() const {
+  const QSize picture = PictureSize();
+  const double s = PictureScale();
+  return {static_cast<int>(std::ceil(picture.width() * s)), static_cast<int>(std::ceil(picture.height() * s))};
+}
+
+void CZENPHView::SetZoom(double zoom) {
+  zoom = std::clamp(zoom, 1.0, kMaxZoom);
+  if (std::abs(zoom - 1.0) < 1e-9) zoom = 1.0;
+  if (zoom == zoom_) return;
+  zoom_ = zoom;
+  updateGeometry();
+  emit LayoutChanged();
+  update();
+}
+
+QPointF CZENPHView::ZoomCentre() const {
+  const QPoint mouse = mapFromGlobal(QCursor::pos());
+  if (rect().contains(mouse)) return mouse;
+  // The middle of the part shown.
+  if (QWidget* room = parentWidget()) return mapFrom(room, room->rect().center());
+  return rect().center();
+}
+
+void CZENPHView::OnZoomIn() { emit ZoomRequested(1.5, ZoomCentre()); }
+
+void CZENPHView::OnZoomOut() { emit ZoomRequested(1.0 / 1.5, ZoomCentre()); }
+
+void CZENPHView::OnZoomReset() { SetZoom(1.0); }
+
+void CZENPHView::wheelEvent(QWheelEvent* event) {
+  const int delta = event->angleDelta().y();
+  if (delta == 0) {
+    QWidget::wheelEvent(event);
+    return;
+  }
+  emit ZoomRequested(std::pow(1.25, delta / 120.0), event->position());
+  event->accept();
+}
+
+std::optional<ParameterRectangle> CZENPHView::AreaUnder(const QRectF& viewRect) const {
+  if (!m_pDocument->HasComputation()) return std::nullopt;
+  const ParameterRectangle r = m_pDocument->Decomposition().Rectangle();
+  if (!HasFrameScale(r)) return std::nullopt;
+  const QPointF a = ToPicture(viewRect.topLeft());
+  const QPointF b = ToPicture(viewRect.bottomRight());
+  const Point p = PixelToParameter(r, a.x(), a.y());
+  const Point q = PixelToParameter(r, b.x(), b.y());
+  // Rounded outwards to the reports' precision, cut to the rectangle.
+  const auto down = [](double v) { return std::floor(v * 1000.0 + 1e-6) / 1000.0; };
+  const auto up = [](double v) { return std::ceil(v * 1000.0 - 1e-6) / 1000.0; };
+  ParameterRectangle area;
+  area.mismatchFrom = static_cast<float>(std::max<double>(r.mismatchFrom, down(std::min(p.x, q.x))));
+  area.mismatchTo = static_cast<float>(std::min<double>(r.mismatchTo, up(std::max(p.x, q.x))));
+  area.gapFrom = static_cast<float>(std::max<double>(r.gapFrom, down(std::min(p.y, q.y))));
+  area.gapTo = static_cast<float>(std::min<double>(r.gapTo, up(std::max(p.y, q.y))));
+  if (area.mismatchFrom >= area.mismatchTo || area.gapFrom >= area.gapTo) return std::nullopt;
+  return area;
+}
+
+void CZENPHView::DecomposeArea(const QRectF& viewRect) {
+  const std::optional<ParameterRectangle> area = AreaUnder(viewRect);
+  if (!area) {
+    ShowMessage(this, QStringLiteral("The area holds no part of the score rectangle."));
+    return;
+  }
+  auto* app = qobject_cast<CZENPHApp*>(m_pDocument->parent());
+  if (!app) return;
+  ComputationInput input = m_pDocument->Input();
+  input.mismatchFrom = area->mismatchFrom;
+  input.mismatchTo = area->mismatchTo;
+  input.gapFrom = area->gapFrom;
+  input.gapTo = area->gapTo;
+  std::unique_ptr<Computation> computation;
+  try {
+    computation = std::make_unique<Computation>(input);
+  } catch (const std::exception& e) {
+    ShowError(this, QStringLiteral("This area cannot be decomposed: %1.").arg(QString::fromUtf8(e.what())));
+    return;
+  }
+  CZENPHDoc* made = nullptr;
+  try {
+    made = app->NewDocumentFor(std::move(computation));
+  } catch (const Cancelled&) {
+    ShowMessage(this, QString::fromLatin1(kCancelledText));
+    return;
+  } catch (const std::exception& e) {
+    ShowError(this, QStringLiteral("The decomposition could not be computed: %1").arg(QString::fromUtf8(e.what())));
+    return;
+  }
+  if (made && made->Decomposition().Incomplete()) ShowError(this, QString::fromLatin1(kIncompleteText));
 }
 
 const RegionMap& CZENPHView::Regions() const {
@@ -184,7 +289,10 @@ const DecompositionAgreement* CZENPHView::Agreement() const {
 PictureOptions CZENPHView::ShownPictureOptions() const {
   PictureOptions options = m_options.Picture();
   if (m_options.colourByAgreement) {
-    if (const DecompositionAgreement* a = Agreement()) options.agreement = AgreementValues(*a);
+    if (const DecompositionAgreement* a = Agreement()) {
+      options.agreement = AgreementValues(*a);
+      options.agreementSpansData = m_options.agreementSpansData;
+    }
   }
   return options;
 }
@@ -197,8 +305,8 @@ double CZENPHView::PixelTolerance() const {
 void CZENPHView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
-  const bool scaled = m_options.fitPicture && PictureScale() != 1.0;
-  if (m_options.fitPicture) {
+  const bool scaled = Transformed() && PictureScale() != 1.0;
+  if (Transformed()) {
     painter.translate(PictureOffset());
     painter.scale(PictureScale(), PictureScale());
   }
@@ -226,17 +334,62 @@ void CZENPHView::paintEvent(QPaintEvent*) {
 
 void CZENPHView::mousePressEvent(QMouseEvent* event) {
   QWidget::mousePressEvent(event);
+  if (event->button() == Qt::MiddleButton) {
+    panFrom_ = event->globalPosition().toPoint();
+    setCursor(Qt::ClosedHandCursor);
+    return;
+  }
+  if (event->button() == Qt::RightButton && m_pDocument->HasComputation()) {
+    bandFrom_ = event->position().toPoint();
+    if (!band_) band_ = new QRubberBand(QRubberBand::Rectangle, this);
+    band_->setGeometry(QRect(*bandFrom_, QSize()));
+    band_->show();
+    return;
+  }
   if (event->button() != Qt::LeftButton) return;
-  if (m_options.fitPicture) {
+  if (Transformed()) {
     QueryAt(ToPicture(event->position()));
   } else {
     OnLButtonDown(event->position().toPoint());
   }
 }
 
+void CZENPHView::mouseReleaseEvent(QMouseEvent* event) {
+  QWidget::mouseReleaseEvent(event);
+  if (event->button() == Qt::MiddleButton && panFrom_) {
+    panFrom_.reset();
+    unsetCursor();
+    return;
+  }
+  if (event->button() != Qt::RightButton || !bandFrom_) return;
+  // From the pixel pressed to the pixel released, as points.
+  const QRectF dragged = QRectF(QPointF(*bandFrom_), QPointF(event->position().toPoint())).normalized();
+  bandFrom_.reset();
+  if (dragged.width() < 6 || dragged.height() < 6 || !AreaUnder(dragged)) {
+    band_->hide();
+    return;
+  }
+  QMenu menu(this);
+  QAction* decompose = menu.addAction(QString::fromLatin1(kDecomposeAreaText));
+  const std::optional<ParameterRectangle> area = AreaUnder(dragged);
+  decompose->setStatusTip(QStringLiteral("Mismatch score %1 to %2, gap score %3 to %4, in a new window")
+                              .arg(ScoreText(area->mismatchFrom), ScoreText(area->mismatchTo),
+                                   ScoreText(area->gapFrom), ScoreText(area->gapTo)));
+  QAction* chosen = menu.exec(event->globalPosition().toPoint());
+  band_->hide();
+  if (chosen == decompose) DecomposeArea(dragged);
+}
+
 void CZENPHView::mouseMoveEvent(QMouseEvent* event) {
   QWidget::mouseMoveEvent(event);
-  const QPointF p = m_options.fitPicture ? ToPicture(event->position()) : QPointF(event->position().toPoint());
+  if (panFrom_) {
+    const QPoint now = event->globalPosition().toPoint();
+    emit PanRequested(*panFrom_ - now);
+    panFrom_ = now;
+    return;
+  }
+  if (bandFrom_ && band_) band_->setGeometry(QRect(*bandFrom_, event->position().toPoint()).normalized());
+  const QPointF p = Transformed() ? ToPicture(event->position()) : QPointF(event->position().toPoint());
   emit HoverTextChanged(HoverText(p));
 }
 

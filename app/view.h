@@ -19,12 +19,18 @@
 #include "app/commands.h"
 #include "app/view_options.h"
 #include "render/picture_export.h"
+#include "render/frame_mapping.h"
 #include "render/regions.h"
+
+class QRubberBand;
 
 namespace zenphal {
 
 class CZENPHDoc;
 class Computation;
+
+// What a right-button drag over the picture offers.
+inline constexpr const char* kDecomposeAreaText = "Decompose this area";
 
 // What "Export Picture..." says before anything has been computed.
 inline constexpr const char* kNothingToExportText = "No decomposition to export yet, please compute a case first.";
@@ -51,6 +57,26 @@ class CZENPHView : public QWidget {
   void OnStartCompute();      // "Start Compute"
   void OnExampleDemo();       // "Example Demo"
   void OnChangeScores();      // "Change Scores...": the structures again, other scores
+  void OnZoomIn();            // "Zoom In" (Ctrl++): around the mouse, or the middle of what is shown
+  void OnZoomOut();           // "Zoom Out" (Ctrl+-)
+  void OnZoomReset();         // "Actual Size" (Ctrl+0): back to the picture as the View toggles show it
+
+  // The magnification over the picture as the toggles show it (1: none).
+  // Magnified, the picture is drawn larger, the window scrolls over it and
+  // region numbers keep their size (placed where they fit).
+  double Zoom() const { return zoom_; }
+  void SetZoom(double zoom);  // 1 to kMaxZoom
+  static constexpr double kMaxZoom = 64.0;
+  // The view's size that holds the magnified picture.
+  QSize ZoomedSize() const;
+  // A new computation of the document's structures and scores on the part
+  // of the rectangle under viewRect (view pixels), in a new document window.
+  // A part too small to decompose is refused with a message.
+  void DecomposeArea(const QRectF& viewRect);
+  // The sub-rectangle that DecomposeArea computes: the part of the
+  // document's rectangle under viewRect, its ends rounded outwards to 0.001.
+  // nullopt when the rect misses the rectangle.
+  std::optional<ParameterRectangle> AreaUnder(const QRectF& viewRect) const;
   void OnViewAllAlignment();  // "View All Alignment"
   void OnHelpTopic();         // "Help Topic"
   void OnExportPicture();     // "Export Picture..."
@@ -105,12 +131,19 @@ class CZENPHView : public QWidget {
   void HoverTextChanged(const QString& text);
   // The picture's size or scaling changed.
   void LayoutChanged();
+  // The wheel or a zoom command: magnify by factor keeping the picture point
+  // under viewPoint where it is (the window's scroll area does it).
+  void ZoomRequested(double factor, const QPointF& viewPoint);
+  // A drag with the middle button: scroll by delta (view pixels).
+  void PanRequested(const QPoint& delta);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   // Shows the old edges painted over while the new decomposition is
@@ -129,6 +162,13 @@ class CZENPHView : public QWidget {
   mutable std::optional<RegionMap> m_regions;
   mutable std::optional<DecompositionAgreement> m_agreement;
   mutable bool m_bAgreementMeasured = false;  // m_agreement is up to date
+  double zoom_ = 1.0;
+  bool Transformed() const { return m_options.fitPicture || zoom_ != 1.0; }
+  double BaseScale() const;  // the scale without the zoom
+  std::optional<QPoint> panFrom_;  // global position of a middle-button drag
+  std::optional<QPoint> bandFrom_;  // where a right-button drag began
+  QRubberBand* band_ = nullptr;
+  QPointF ZoomCentre() const;
 };
 
 // The status bar's words for a region's agreement: ", agreement 0.923
@@ -167,6 +207,9 @@ inline constexpr ViewCommand kViewCommands[] = {
     {kIdHelpTopic, &CZENPHView::OnHelpTopic},
     {kIdFileExportPicture, &CZENPHView::OnExportPicture},
     {kIdChangeScores, &CZENPHView::OnChangeScores},
+    {kIdViewZoomIn, &CZENPHView::OnZoomIn},
+    {kIdViewZoomOut, &CZENPHView::OnZoomOut},
+    {kIdViewZoomReset, &CZENPHView::OnZoomReset},
 };
 // The handler of a view command, or nullptr for another command.
 void (CZENPHView::*ViewHandler(int id))();

@@ -2,6 +2,7 @@
 
 #include <QScrollBar>
 #include <QStyle>
+#include <cmath>
 
 #include "app/view.h"
 
@@ -13,6 +14,8 @@ ViewArea::ViewArea(CZENPHView* view, QWidget* parent) : QScrollArea(parent), vie
   setWidgetResizable(true);
   setWidget(view);
   connect(view, &CZENPHView::LayoutChanged, this, &ViewArea::FollowView);
+  connect(view, &CZENPHView::ZoomRequested, this, &ViewArea::ZoomAround);
+  connect(view, &CZENPHView::PanRequested, this, &ViewArea::PanBy);
   FollowView();
 }
 
@@ -26,7 +29,31 @@ void ViewArea::resizeEvent(QResizeEvent* event) {
   QScrollArea::resizeEvent(event);
 }
 
+void ViewArea::ZoomAround(double factor, const QPointF& viewPoint) {
+  const QPointF picture = view_->ToPicture(viewPoint);
+  const QPointF inWindow = viewPoint + QPointF(view_->pos());  // in the viewport
+  view_->SetZoom(view_->Zoom() * factor);
+  // At once the size the magnified picture needs, then the scroll that keeps the point.
+  view_->resize(view_->minimumSize().expandedTo(viewport()->size()));
+  const QPointF now = view_->PictureOffset() + picture * view_->PictureScale();
+  horizontalScrollBar()->setValue(static_cast<int>(std::lround(now.x() - inWindow.x())));
+  verticalScrollBar()->setValue(static_cast<int>(std::lround(now.y() - inWindow.y())));
+}
+
+void ViewArea::PanBy(const QPoint& delta) {
+  horizontalScrollBar()->setValue(horizontalScrollBar()->value() + delta.x());
+  verticalScrollBar()->setValue(verticalScrollBar()->value() + delta.y());
+}
+
 void ViewArea::FollowView() {
+  if (view_->Zoom() != 1.0) {
+    // Magnified: the view as large as the picture, the window scrolling over it.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    const QSize smallest = view_->ZoomedSize();
+    if (view_->minimumSize() != smallest) view_->setMinimumSize(smallest);
+    return;
+  }
   const bool fit = view_->Options().fitPicture;
   const Qt::ScrollBarPolicy policy = fit ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
   setHorizontalScrollBarPolicy(policy);

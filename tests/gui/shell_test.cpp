@@ -111,7 +111,7 @@ class ShellTest : public QObject {
                                       "&Export Picture... | - | E&xit",
                           "&Compute: Start Compute | Example Demo | Change &Scores... | View All Alignment",
                           "&View: Region &Numbers | &Colour Regions | &Axis Values | - | &Fit Picture to Window | - | "
-                          "Colour by Agreement",
+                          "Colour by Agreement | Agreement Scale over the &Data's Range | - | Zoom &In\tCtrl++ | Zoom &Out\tCtrl+- | Actual &Size\tCtrl+0",
                           "&Window: &New Window | &Cascade | &Tile | &Arrange Icons",
                           "&Help: &About ZENPH... | Help Topic"}));
     const QList<std::pair<int, QString>> numbered = {
