@@ -316,6 +316,7 @@ void CZENPHView::paintEvent(QPaintEvent*) {
   // edges painted over.
   PictureOptions options = m_bErasing ? PictureOptions{} : ShownPictureOptions();
   options.antialiased = scaled;
+  options.thinEdges = zoom_ != 1.0;  // magnified, the edges keep their width
   const bool fills = options.colours || !options.agreement.empty();
   DrawDecompositionPicture(painter, d, options, fills ? &Regions() : nullptr);
   if (m_bErasing) DrawPolygonEdges(painter, kFrameFillColour, d);

@@ -2,6 +2,7 @@
 
 #include <QScrollBar>
 #include <QStyle>
+#include <algorithm>
 #include <cmath>
 
 #include "app/view.h"
@@ -35,6 +36,10 @@ void ViewArea::ZoomAround(double factor, const QPointF& viewPoint) {
   view_->SetZoom(view_->Zoom() * factor);
   // At once the size the magnified picture needs, then the scroll that keeps the point.
   view_->resize(view_->minimumSize().expandedTo(viewport()->size()));
+  // The bars' ranges for the new size now, not at the next layout: the
+  // values below would be cut to the old ones.
+  horizontalScrollBar()->setRange(0, std::max(0, view_->width() - viewport()->width()));
+  verticalScrollBar()->setRange(0, std::max(0, view_->height() - viewport()->height()));
   const QPointF now = view_->PictureOffset() + picture * view_->PictureScale();
   horizontalScrollBar()->setValue(static_cast<int>(std::lround(now.x() - inWindow.x())));
   verticalScrollBar()->setValue(static_cast<int>(std::lround(now.y() - inWindow.y())));

@@ -140,14 +140,16 @@ void DrawTickMarks(QPainter& painter, const CDecomposition& d, const std::vector
   painter.restore();
 }
 
-// The edges with the painter's render hints.
-void DrawEdges(QPainter& painter, const QColor& colour, const CDecomposition& d) {
+// The edges with the painter's render hints; cosmetic: 2 device pixels wide.
+void DrawEdges(QPainter& painter, const QColor& colour, const CDecomposition& d, bool cosmetic = false) {
   const ParameterRectangle r = d.Rectangle();
   if (!HasFrameScale(r)) return;
   painter.save();
   // Set again as it stands: an SVG then starts a group for the edges, as it always has.
   painter.setRenderHint(QPainter::Antialiasing, painter.testRenderHint(QPainter::Antialiasing));
-  painter.setPen(SolidPen(colour, 2));
+  QPen pen = SolidPen(colour, 2);
+  if (cosmetic) pen.setCosmetic(true);
+  painter.setPen(pen);
   for (int i = 0; i < d.PolygonCount(); ++i) {
     for (const Edge& e : d.Polygon(i).edges) {
       const PixelPoint a = ParameterToPixel(r, e.x1, e.y1);
@@ -217,7 +219,7 @@ void DrawDecompositionPicture(QPainter& painter, const CDecomposition& d, const 
     if (!unused.isEmpty()) MarkUnusedPart(painter, unused);
   }
 
-  DrawEdges(painter, Qt::black, d);
+  DrawEdges(painter, Qt::black, d, options.thinEdges);
 
   std::vector<PictureLabel> labels;
   if (scaled) {

@@ -34,6 +34,9 @@ struct PictureOptions {
   // on the device whatever the painter's scale. Off: at the centroids, as
   // `zenphal-cli --label` writes them.
   bool fitNumbers = false;
+  // The polygon edges 2 device pixels wide whatever the painter's scale (a
+  // magnified view); off, they scale with the picture.
+  bool thinEdges = false;
   // "Colour by Agreement": per polygon in list order, its agreement with a
   // reference alignment from 0 to 1 (below 0: not defined). When given, the
   // regions are filled on the agreement scale (agreement_scale.h) in place
