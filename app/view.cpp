@@ -155,8 +155,7 @@ QSize CZENPHView::sizeHint() const { return PictureSize(); }
 double CZENPHView::BaseScale() const {
   if (!m_options.fitPicture) return 1.0;
   const QSize picture = PictureSize();
-  // Fitted to the room the window gives (the view itself grows when magnified).
-  const QSize room = zoom_ != 1.0 && parentWidget() ? parentWidget()->size() : size();
+  const QSize room = size();
   if (picture.isEmpty() || room.width() <= 0 || room.height() <= 0) return 1.0;
   return std::min(static_cast<double>(room.width()) / picture.width(),
                   static_cast<double>(room.height()) / picture.height());
@@ -169,9 +168,8 @@ QPointF CZENPHView::PictureOffset() const {
   const QSize picture = PictureSize();
   const double s = PictureScale();
   // Centred, on whole pixels.
-  QPointF offset(std::floor((width() - s * picture.width()) / 2.0), std::floor((height() - s * picture.height()) / 2.0));
-  if (zoom_ != 1.0) offset = QPointF(std::max(0.0, offset.x()), std::max(0.0, offset.y()));
-  return offset;
+  if (zoom_ != 1.0) return pan_;
+  return {std::floor((width() - s * picture.width()) / 2.0), std::floor((height() - s * picture.height()) / 2.0)};
 }
 
 QPointF CZENPHView::ToPicture(const QPointF& viewPoint) const {
@@ -179,33 +177,47 @@ QPointF CZENPHView::ToPicture(const QPointF& viewPoint) const {
   return (viewPoint - PictureOffset()) / PictureScale();
 }
 
-QSize CZENPHView::ZoomedSize() const {
-  const QSize picture = PictureSize();
-  const double s = PictureScale();
-  return {static_cast<int>(std::ceil(picture.width() * s)), static_cast<int>(std::ceil(picture.height() * s))};
-}
-
 void CZENPHView::SetZoom(double zoom) {
   zoom = std::clamp(zoom, 1.0, kMaxZoom);
   if (std::abs(zoom - 1.0) < 1e-9) zoom = 1.0;
   if (zoom == zoom_) return;
+  // From the unmagnified picture: it starts where it stood.
+  if (zoom_ == 1.0) pan_ = PictureOffset();
   zoom_ = zoom;
+  if (zoom_ == 1.0) pan_ = {};
   updateGeometry();
   emit LayoutChanged();
+  update();
+}
+
+void CZENPHView::ZoomAt(double factor, const QPointF& viewPoint) {
+  const QPointF picture = ToPicture(viewPoint);
+  SetZoom(zoom_ * factor);
+  if (zoom_ != 1.0) PanBy(QPointF(0, 0) - (viewPoint - (pan_ + picture * PictureScale())));
+}
+
+void CZENPHView::PanBy(const QPointF& delta) {
+  if (zoom_ == 1.0) return;
+  const QSize picture = PictureSize();
+  const double s = PictureScale();
+  QPointF pan = pan_ - delta;
+  // A quarter of the view at least stays covered by the picture.
+  const double w = picture.width() * s, h = picture.height() * s;
+  pan.setX(std::clamp(pan.x(), width() * 0.25 - w, width() * 0.75));
+  pan.setY(std::clamp(pan.y(), height() * 0.25 - h, height() * 0.75));
+  pan_ = pan;
   update();
 }
 
 QPointF CZENPHView::ZoomCentre() const {
   const QPoint mouse = mapFromGlobal(QCursor::pos());
   if (rect().contains(mouse)) return mouse;
-  // The middle of the part shown.
-  if (QWidget* room = parentWidget()) return mapFrom(room, room->rect().center());
   return rect().center();
 }
 
-void CZENPHView::OnZoomIn() { emit ZoomRequested(1.5, ZoomCentre()); }
+void CZENPHView::OnZoomIn() { ZoomAt(1.5, ZoomCentre()); }
 
-void CZENPHView::OnZoomOut() { emit ZoomRequested(1.0 / 1.5, ZoomCentre()); }
+void CZENPHView::OnZoomOut() { ZoomAt(1.0 / 1.5, ZoomCentre()); }
 
 void CZENPHView::OnZoomReset() { SetZoom(1.0); }
 
@@ -215,7 +227,7 @@ void CZENPHView::wheelEvent(QWheelEvent* event) {
     QWidget::wheelEvent(event);
     return;
   }
-  emit ZoomRequested(std::pow(1.25, delta / 120.0), event->position());
+  ZoomAt(std::pow(1.25, delta / 120.0), event->position());
   event->accept();
 }
 
@@ -385,7 +397,7 @@ void CZENPHView::mouseMoveEvent(QMouseEvent* event) {
   QWidget::mouseMoveEvent(event);
   if (panFrom_) {
     const QPoint now = event->globalPosition().toPoint();
-    emit PanRequested(*panFrom_ - now);
+    PanBy(QPointF(*panFrom_ - now));
     panFrom_ = now;
     return;
   }

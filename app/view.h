@@ -62,13 +62,17 @@ class CZENPHView : public QWidget {
   void OnZoomReset();         // "Actual Size" (Ctrl+0): back to the picture as the View toggles show it
 
   // The magnification over the picture as the toggles show it (1: none).
-  // Magnified, the picture is drawn larger, the window scrolls over it and
-  // region numbers keep their size (placed where they fit).
+  // Magnified, the picture is drawn larger within the view, moved by a
+  // middle-button drag, and region numbers keep their size (placed where
+  // they fit).
   double Zoom() const { return zoom_; }
   void SetZoom(double zoom);  // 1 to kMaxZoom
   static constexpr double kMaxZoom = 64.0;
-  // The view's size that holds the magnified picture.
-  QSize ZoomedSize() const;
+  // Magnifies by factor keeping the picture point under viewPoint where it is.
+  void ZoomAt(double factor, const QPointF& viewPoint);
+  // Moves the magnified picture by -delta view pixels (a drag from a to b
+  // moves it by b - a), keeping some of it in sight.
+  void PanBy(const QPointF& delta);
   // A new computation of the document's structures and scores on the part
   // of the rectangle under viewRect (view pixels), in a new document window.
   // A part too small to decompose is refused with a message.
@@ -131,11 +135,6 @@ class CZENPHView : public QWidget {
   void HoverTextChanged(const QString& text);
   // The picture's size or scaling changed.
   void LayoutChanged();
-  // The wheel or a zoom command: magnify by factor keeping the picture point
-  // under viewPoint where it is (the window's scroll area does it).
-  void ZoomRequested(double factor, const QPointF& viewPoint);
-  // A drag with the middle button: scroll by delta (view pixels).
-  void PanRequested(const QPoint& delta);
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -163,6 +162,7 @@ class CZENPHView : public QWidget {
   mutable std::optional<DecompositionAgreement> m_agreement;
   mutable bool m_bAgreementMeasured = false;  // m_agreement is up to date
   double zoom_ = 1.0;
+  QPointF pan_;  // where the magnified picture's top left corner stands
   bool Transformed() const { return m_options.fitPicture || zoom_ != 1.0; }
   double BaseScale() const;  // the scale without the zoom
   std::optional<QPoint> panFrom_;  // global position of a middle-button drag

@@ -20,12 +20,6 @@ class ViewArea : public QScrollArea {
   // (a scroll area would otherwise ask for less).
   QSize sizeHint() const override;
 
-  // Magnifies the view by factor, keeping the picture point under viewPoint
-  // (view pixels) where it stands in the window.
-  void ZoomAround(double factor, const QPointF& viewPoint);
-  // Scrolls by delta pixels.
-  void PanBy(const QPoint& delta);
-
  protected:
   void resizeEvent(QResizeEvent* event) override;
 

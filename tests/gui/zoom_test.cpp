@@ -1,4 +1,4 @@
-// Magnifying the picture around the mouse, scrolling over it, region numbers
+// Magnifying the picture around the mouse, moving it, region numbers
 // placed where they fit, and a dragged area decomposed in a new window.
 #include <QAction>
 #include <QMenu>
@@ -86,7 +86,6 @@ class ZoomTest : public QObject {
     QCoreApplication::sendEvent(view_, &wheel);
     QCOMPARE(view_->Zoom(), 1.5625);
     QCOMPARE(view_->PictureScale(), 1.5625);
-    QVERIFY(view_->width() >= view_->ZoomedSize().width());
     // The picture point under the mouse stays under it.
     const QPointF now = view_->PictureOffset() + picture * view_->PictureScale();
     const QPoint shown = view_->mapTo(area->viewport(), now.toPoint());
@@ -94,13 +93,31 @@ class ZoomTest : public QObject {
              qPrintable(QStringLiteral("%1,%2 vs %3,%4").arg(shown.x()).arg(shown.y()).arg(inWindow.x()).arg(inWindow.y())));
     // Clicks and the status bar read the magnified picture.
     QVERIFY((view_->ToPicture(now) - picture).manhattanLength() < 0.01);
+    // Notch by notch, the point stays under the mouse.
+    for (int step = 0; step < 4; ++step) {
+      const QPoint mouse = view_->mapFrom(area->viewport(), inWindow);
+      QWheelEvent notch(QPointF(mouse), view_->mapToGlobal(QPointF(mouse)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                        Qt::NoModifier, Qt::NoScrollPhase, false);
+      QCoreApplication::sendEvent(view_, &notch);
+      QCoreApplication::processEvents();
+      const QPointF there = view_->PictureOffset() + picture * view_->PictureScale();
+      const QPoint inView = view_->mapTo(area->viewport(), there.toPoint());
+      QVERIFY2((inView - inWindow).manhattanLength() <= 2,
+               qPrintable(QStringLiteral("step %1: %2,%3 vs %4,%5").arg(step).arg(inView.x()).arg(inView.y()).arg(inWindow.x()).arg(inWindow.y())));
+    }
+    frame_->Command(kIdViewZoomReset)->trigger();
+    QCOMPARE(view_->Zoom(), 1.0);
+    QCoreApplication::sendEvent(view_, &wheel);
+    QCOMPARE(view_->Zoom(), 1.5625);
 
-    // The middle button drags the picture.
-    const int before = area->horizontalScrollBar()->value();
-    SendMouse(view_, QEvent::MouseButtonPress, Qt::MiddleButton, QPoint(400, 300));
-    SendMouse(view_, QEvent::MouseMove, Qt::MiddleButton, QPoint(380, 300));
-    SendMouse(view_, QEvent::MouseButtonRelease, Qt::MiddleButton, QPoint(380, 300));
-    QCOMPARE(area->horizontalScrollBar()->value(), before + 20);
+    // The middle button drags the picture along.
+    const QPointF before = view_->PictureOffset();
+    SendMouse(view_, QEvent::MouseButtonPress, Qt::MiddleButton, QPoint(380, 300));
+    SendMouse(view_, QEvent::MouseMove, Qt::MiddleButton, QPoint(400, 290));
+    SendMouse(view_, QEvent::MouseButtonRelease, Qt::MiddleButton, QPoint(400, 290));
+    QCOMPARE(view_->PictureOffset(), before + QPointF(20, -10));
+    // The view fills the window: no scroll bars while magnified.
+    QVERIFY(!area->horizontalScrollBar()->isVisible());
 
     // Ctrl++ and Ctrl+- through the commands, then Actual Size: the plain picture again.
     frame_->Command(kIdViewZoomIn)->trigger();
