@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMessageBox>
 #include <QSettings>
 
 #include "app/child_frame.h"
@@ -60,6 +61,15 @@ CZENPHDoc* CZENPHApp::OnFileNew() {
   auto* doc = new CZENPHDoc(QStringLiteral("ZENPH%1").arg(++m_nUntitledCount), this);
   CreateNewFrame(doc);
   return doc;
+}
+
+CZENPHDoc* CZENPHApp::NewDocumentFor(std::unique_ptr<Computation> computation) {
+  auto doc = std::make_unique<CZENPHDoc>(QStringLiteral("ZENPH%1").arg(m_nUntitledCount + 1), this);
+  doc->Compute(std::move(computation), m_pMainWnd.get());
+  ++m_nUntitledCount;
+  CZENPHDoc* made = doc.release();
+  CreateNewFrame(made);
+  return made;
 }
 
 CChildFrame* CZENPHApp::CreateNewFrame(CZENPHDoc* document) {
@@ -132,6 +142,7 @@ CZENPHDoc* CZENPHApp::OpenDocumentFile(const QString& path) {
     return nullptr;
   }
   doc->SetPathName(absolute);
+  doc->SetModified(false);  // as in the file
   CZENPHDoc* opened = doc.release();
   CreateNewFrame(opened);
   AddToRecentFileList(absolute);
@@ -147,7 +158,7 @@ void CZENPHApp::OnOpenRecentFile(int index) {
 
 bool CZENPHApp::OnFileSave(CZENPHDoc* document) {
   if (!document->HasComputation()) return false;
-  if (document->PathName().isEmpty()) return OnFileSaveAs(document);
+  if (document->SaveNeedsName()) return OnFileSaveAs(document);
   return DoSave(document, document->PathName());
 }
 
@@ -171,8 +182,34 @@ bool CZENPHApp::DoSave(CZENPHDoc* document, const QString& path) {
     return false;
   }
   document->SetPathName(path);
+  document->SetModified(false);
   AddToRecentFileList(document->PathName());
   return true;
+}
+
+bool CZENPHApp::SaveModified(CZENPHDoc* document) {
+  if (!document->IsModified()) return true;
+  // The question stands over the document's window.
+  for (CChildFrame* frame : m_pMainWnd->Frames()) {
+    if (frame->GetDocument() == document) {
+      m_pMainWnd->MdiArea()->setActiveSubWindow(frame);
+      break;
+    }
+  }
+  QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kAppTitle),
+                  QStringLiteral("Save changes to %1?").arg(document->Title()),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, m_pMainWnd.get());
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save:
+      return OnFileSave(document);
+    case QMessageBox::Discard:
+      document->SetModified(false);  // closing: asked once
+      return true;
+    default:
+      return false;
+  }
 }
 
 void CZENPHApp::OnAppAbout() {

@@ -29,6 +29,10 @@ class CZENPHApp : public QObject {
 
   // A new empty document (ZENPH1, ZENPH2, ...) in a new window.
   CZENPHDoc* OnFileNew();
+  // A new document (ZENPH1, ZENPH2, ...) computing the given computation
+  // with the progress dialog, in a new window. What the run throws
+  // (Cancelled included) passes on, and no document is left.
+  CZENPHDoc* NewDocumentFor(std::unique_ptr<class Computation> computation);
   // Asks for a document file and opens it.
   void OnFileOpen();
   // Opens a stored document into a new document and computes it; a file
@@ -42,6 +46,10 @@ class CZENPHApp : public QObject {
   bool OnFileSaveAs(CZENPHDoc* document);
   // Writes the document to path; on failure a message names the file.
   bool DoSave(CZENPHDoc* document, const QString& path);
+  // Before a modified document closes: "Save changes to NAME?" with Save,
+  // Discard and Cancel. True when it may close (saved, or discarded); false
+  // on Cancel or when the save did not happen.
+  bool SaveModified(CZENPHDoc* document);
   void OnAppAbout();
 
   // Another window on the document.

@@ -1,12 +1,16 @@
 #include "app/child_frame.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QToolBar>
+#include <QToolTip>
+#include <QCursor>
 
+#include "app/application.h"
 #include "app/commands.h"
 #include "app/document.h"
 #include "app/view.h"
@@ -63,10 +67,18 @@ CChildFrame::CChildFrame(CZENPHDoc* document, QWidget* parent) : QMdiSubWindow(p
   connect(m_pView, &CZENPHView::HoverTextChanged, this, [this](const QString& text) {
     if (text.isEmpty()) {
       ShowIdleMessage();
+      QToolTip::hideText();
     } else {
       SetMessageText(text);
+      // Too long for the pane: whole beside the mouse.
+      if (MessageCut() && m_pView->underMouse()) {
+        QToolTip::showText(QCursor::pos(), text, m_pView);
+      } else {
+        QToolTip::hideText();
+      }
     }
   });
+  m_messagePane->installEventFilter(this);  // fits the text to the pane's width
   m_inner->installEventFilter(this);  // status tips of the toolbar
   ShowIdleMessage();
 
@@ -89,13 +101,41 @@ CChildFrame::~CChildFrame() {
   if (!shownElsewhere) delete document;
 }
 
-void CChildFrame::SetMessageText(const QString& text) { m_messagePane->setText(text); }
+void CChildFrame::closeEvent(QCloseEvent* event) {
+  bool shownElsewhere = false;
+  if (QWidget* viewport = parentWidget()) {
+    for (CChildFrame* frame : viewport->findChildren<CChildFrame*>(Qt::FindDirectChildrenOnly)) {
+      shownElsewhere |= frame != this && frame->GetDocument() == m_pDocument && !frame->isHidden();
+    }
+  }
+  auto* app = qobject_cast<CZENPHApp*>(m_pDocument->parent());
+  if (!shownElsewhere && app && !app->SaveModified(m_pDocument)) {
+    event->ignore();
+    return;
+  }
+  QMdiSubWindow::closeEvent(event);
+}
 
-void CChildFrame::ShowIdleMessage() { m_messagePane->setText(QStringLiteral("Ready")); }
+void CChildFrame::SetMessageText(const QString& text) {
+  message_ = text;
+  FitMessage();
+}
 
-QString CChildFrame::MessageText() const { return m_messagePane->text(); }
+void CChildFrame::ShowIdleMessage() { SetMessageText(QStringLiteral("Ready")); }
+
+QString CChildFrame::MessageText() const { return message_; }
+
+bool CChildFrame::MessageCut() const { return m_messagePane->text() != message_; }
+
+void CChildFrame::FitMessage() {
+  const int room = m_messagePane->contentsRect().width();
+  const QString shown = room > 0 ? m_messagePane->fontMetrics().elidedText(message_, Qt::ElideRight, room) : message_;
+  m_messagePane->setText(shown);
+  m_messagePane->setToolTip(shown != message_ ? message_ : QString());
+}
 
 bool CChildFrame::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == m_messagePane && event->type() == QEvent::Resize) FitMessage();
   if (watched == m_inner && event->type() == QEvent::StatusTip) {
     const QString tip = static_cast<QStatusTipEvent*>(event)->tip().section(QLatin1Char('\n'), 0, 0);
     if (tip.isEmpty()) {

@@ -29,15 +29,22 @@ class CChildFrame : public QMdiSubWindow {
 
   // The message pane: "Ready" when idle, a command's prompt while its menu
   // item or button is highlighted, what lies under the mouse over the view.
+  // A text wider than the pane is shown cut with "...", whole in the pane's
+  // tooltip; the text under the mouse then also shows whole in a tooltip
+  // beside the mouse.
   void SetMessageText(const QString& text);
   void ShowIdleMessage();
-  QString MessageText() const;
+  QString MessageText() const;  // whole
+  // Whether the pane shows the text cut.
+  bool MessageCut() const;
 
   QToolBar* m_wndToolBar;
   QStatusBar* m_wndStatusBar;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The document's last window asks about unsaved changes first.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   CZENPHDoc* m_pDocument;
@@ -45,6 +52,8 @@ class CChildFrame : public QMdiSubWindow {
   CZENPHView* m_pView;
   ViewArea* m_viewArea;
   QLabel* m_messagePane;
+  QString message_;  // the pane's whole text
+  void FitMessage();
 };
 
 }  // namespace zenphal

@@ -34,6 +34,11 @@ enum CommandId : int {
   kIdViewAxisValues = 32782,
   kIdViewFitPicture = 32783,
   kIdViewColourByAgreement = 32784,  // for documents with a reference alignment
+  kIdChangeScores = 32785,
+  kIdViewZoomIn = 32786,
+  kIdViewZoomOut = 32787,
+  kIdViewZoomReset = 32788,
+  kIdViewAgreementSpansData = 32789,
 };
 
 inline constexpr int kRecentFileCount = 4;

@@ -45,14 +45,26 @@ class CZENPHDoc : public QObject {
   // Writes the stored form to path. Throws WriteError naming the file.
   void SaveTo(const QString& path) const;
 
+  // Whether the document changed since it was last saved or opened: a
+  // computation that replaces another (or the first one) changes it.
+  bool IsModified() const { return modified_; }
+  void SetModified(bool modified);
+  // A new computation in a document that came from a file no longer is that
+  // file's content: Save then asks where to save it (offering the file), so
+  // the file keeps its own content unless the user saves there.
+  bool SaveNeedsName() const { return m_strPathName.isEmpty() || computedSinceSaved_; }
+
  signals:
   void TitleChanged();
   void ComputationChanged();
+  void ModifiedChanged();
 
  private:
   QString m_strTitle;
   QString m_strPathName;
   std::unique_ptr<Computation> m_pComputation;
+  bool modified_ = false;
+  bool computedSinceSaved_ = false;  // a computation replaced the file's since it was opened or saved
 };
 
 }  // namespace zenphal

@@ -28,7 +28,7 @@ ExportPictureDialog::ExportPictureDialog(QWidget* parent, const QString& suggest
     return b;
   };
   numbers_ = box("Region &numbers", "numbers",
-                 "Writes each region's number, its place in View All Alignment, at its centre", options.numbers);
+                 "Writes each region's number, its place in View All Alignment, inside it where it fits, else beside it with a line", options.numbers);
   colours_ = box("&Colour regions", "colours", "Fills the regions with colours that tell neighbours apart",
                  options.colours);
   axisValues_ = box("A&xis values", "axisValues",
@@ -38,6 +38,12 @@ ExportPictureDialog::ExportPictureDialog(QWidget* parent, const QString& suggest
                    "Fills the regions by how well their alignments agree with the reference alignment (in place of "
                    "the region colours), with the scale's legend",
                    !options.agreement.empty() && !agreementValues_.empty());
+  agreementSpan_ = box("Scale over the &data's range", "agreementSpan",
+                       "Spreads the agreement colours from the lowest to the highest agreement of the regions; the "
+                       "legend gives that range",
+                       options.agreementSpansData);
+  agreementSpan_->setEnabled(agreement_->isChecked());
+  connect(agreement_, &QCheckBox::toggled, agreementSpan_, &QCheckBox::setEnabled);
   if (agreementValues_.empty()) {
     agreement_->setEnabled(false);
     agreement_->setToolTip(QStringLiteral("The document has no reference alignment: compute two members of one "
@@ -48,6 +54,7 @@ ExportPictureDialog::ExportPictureDialog(QWidget* parent, const QString& suggest
   row->addWidget(colours_);
   row->addWidget(axisValues_);
   row->addWidget(agreement_);
+  row->addWidget(agreementSpan_);
   row->addStretch(1);
   // Under the file name and type rows of the dialog's grid.
   if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
@@ -70,9 +77,13 @@ PictureFormat ExportPictureDialog::Format() const {
 PictureOptions ExportPictureDialog::Options() const {
   PictureOptions o;
   o.numbers = numbers_->isChecked();
+  o.fitNumbers = o.numbers;  // where they fit, as the view places them
   o.colours = colours_->isChecked();
   o.axisValues = axisValues_->isChecked();
-  if (agreement_->isChecked()) o.agreement = agreementValues_;
+  if (agreement_->isChecked()) {
+    o.agreement = agreementValues_;
+    o.agreementSpansData = agreementSpan_->isChecked();
+  }
   return o;
 }
 

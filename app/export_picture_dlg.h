@@ -37,12 +37,14 @@ class ExportPictureDialog : public QFileDialog {
   QCheckBox* ColoursBox() const { return colours_; }
   QCheckBox* AxisValuesBox() const { return axisValues_; }
   QCheckBox* AgreementBox() const { return agreement_; }
+  QCheckBox* AgreementSpanBox() const { return agreementSpan_; }
 
  private:
   QCheckBox* numbers_;
   QCheckBox* colours_;
   QCheckBox* axisValues_;
   QCheckBox* agreement_;
+  QCheckBox* agreementSpan_;
   std::vector<double> agreementValues_;
 };
 

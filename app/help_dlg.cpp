@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <algorithm>
@@ -25,10 +26,38 @@ CHelpDlg::CHelpDlg(QWidget* parent) : QDialog(parent) {
   ok->setFocus();
 }
 
+const char* const kAboutLicenceText =
+    "How to cite: Zenphal 1.0, parametric alignment of RNA secondary structures (software). Please name the "
+    "version, and the match score, indel score and score ranges you used.\n"
+    "\n"
+    "Zenphal is free software under the MIT License:\n"
+    "\n"
+    "Copyright (c) The Zenphal developers\n"
+    "\n"
+    "Permission is hereby granted, free of charge, to any person obtaining a copy of this software and "
+    "associated documentation files (the \"Software\"), to deal in the Software without restriction, including "
+    "without limitation the rights to use, copy, modify, merge, publish, distribute, sublicense, and/or sell "
+    "copies of the Software, and to permit persons to whom the Software is furnished to do so, subject to the "
+    "following conditions:\n"
+    "\n"
+    "The above copyright notice and this permission notice shall be included in all copies or substantial "
+    "portions of the Software.\n"
+    "\n"
+    "THE SOFTWARE IS PROVIDED \"AS IS\", WITHOUT WARRANTY OF ANY KIND, EXPRESS OR IMPLIED, INCLUDING BUT NOT "
+    "LIMITED TO THE WARRANTIES OF MERCHANTABILITY, FITNESS FOR A PARTICULAR PURPOSE AND NONINFRINGEMENT. IN NO "
+    "EVENT SHALL THE AUTHORS OR COPYRIGHT HOLDERS BE LIABLE FOR ANY CLAIM, DAMAGES OR OTHER LIABILITY, WHETHER IN "
+    "AN ACTION OF CONTRACT, TORT OR OTHERWISE, ARISING FROM, OUT OF OR IN CONNECTION WITH THE SOFTWARE OR THE USE "
+    "OR OTHER DEALINGS IN THE SOFTWARE.";
+
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("About ZENPH"));
   DialogBuilder b(this);
-  b.SetSize(235, 55);
+  // The usual box, 235 x 55, with the licence and citation under it.
+  b.SetSize(235, 160);
+  auto* licence = new QPlainTextEdit(QString::fromLatin1(kAboutLicenceText), this);
+  licence->setObjectName(QStringLiteral("licence"));
+  licence->setReadOnly(true);
+  licence->setGeometry(b.units().Rect(11, 55, 217, 98));
   auto* icon = new QLabel(this);
   icon->setPixmap(QPixmap(QStringLiteral(":/zenphal/zenphal.png")));
   icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);

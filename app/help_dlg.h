@@ -20,10 +20,16 @@ class CHelpDlg : public QDialog {
   QTextBrowser* m_browser;
 };
 
+// The version at the top as it always stood; under it the licence and how
+// to cite the program (kAboutLicenceText), in a read-only box.
 class CAboutDlg : public QDialog {
   Q_OBJECT
  public:
   explicit CAboutDlg(QWidget* parent = nullptr);
 };
+
+// What the about box says of the licence (the MIT License, as in LICENSE)
+// and of citing the program.
+extern const char* const kAboutLicenceText;
 
 }  // namespace zenphal

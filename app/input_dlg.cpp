@@ -102,6 +102,12 @@ CInputDlg::CInputDlg(QWidget* parent) : StructureScoresDialog(kLayout, parent) {
 }
 
 // The two buttons' filters differ by one space, as they always have.
+QStringList StructureFileFilters() {
+  return {QStringLiteral("Structure Files (*.txt *.sto *.stk *.stockholm *.dbn *.db *.dot *.ct *.bpseq)"),
+          QStringLiteral("Stockholm (*.sto *.stk *.stockholm)"), QStringLiteral("Dot-bracket (*.dbn *.db *.dot)"),
+          QStringLiteral("CT (*.ct)"), QStringLiteral("BPSEQ (*.bpseq)")};
+}
+
 void CInputDlg::OnReadFile1() { ReadFile(1, QStringLiteral("Text Files (*.txt)")); }
 
 void CInputDlg::OnReadFile2() { ReadFile(2, QStringLiteral("Text Files(*.txt)")); }
@@ -113,7 +119,7 @@ void CInputDlg::ReadFile(int structure, const QString& filter) {
   // every name without one, so an existing file such as "trna" (or a device)
   // would otherwise be looked for as "trna.txt" and refused by the chooser.
   chooser.setFileMode(QFileDialog::AnyFile);
-  chooser.setNameFilters({filter, QStringLiteral("All Files (*.*)")});
+  chooser.setNameFilters(QStringList{filter} + StructureFileFilters() + QStringList{QStringLiteral("All Files (*.*)")});
   chooser.setDefaultSuffix(QStringLiteral("txt"));
   if (chooser.exec() != QDialog::Accepted || chooser.selectedFiles().isEmpty()) return;
   QString path = chooser.selectedFiles().constFirst();

@@ -7,6 +7,7 @@
 // numbers (ReadSequenceAndStems, formats/help_form.h). From a Stockholm file, Read From File takes
 // one member (asking which); two members of one alignment come with their
 // alignment there as the computation's reference alignment.
+#include <QStringList>
 #include <array>
 #include <optional>
 #include <string>
@@ -36,6 +37,10 @@ inline constexpr int kIdInputRna1Combo = 1021;
 inline constexpr int kIdInputRna2Combo = 1022;
 // "Normalise bases": off by default, beside OK and Cancel.
 inline constexpr int kIdInputNormaliseBases = 1030;
+
+// The file chooser's filters of Read From File for the structure formats,
+// offered after "Text Files (*.txt)" and before "All Files (*.*)".
+QStringList StructureFileFilters();
 
 // What the structure boxes show while empty: the forms they take.
 inline constexpr const char* kStructurePlaceholder =

@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QDir>
 #include <QMdiArea>
 #include <QMenu>
@@ -54,7 +55,8 @@ CMainFrame::CMainFrame(CZENPHApp* app) : m_app(app) {
                                           {kIdViewColourRegions, options.colourRegions},
                                           {kIdViewAxisValues, options.axisValues},
                                           {kIdViewFitPicture, options.fitPicture},
-                                          {kIdViewColourByAgreement, options.colourByAgreement}};
+                                          {kIdViewColourByAgreement, options.colourByAgreement},
+                                          {kIdViewAgreementSpansData, options.agreementSpansData}};
   for (const auto& [id, on] : toggles) {
     QAction* toggle = AddCommand(id);
     toggle->setCheckable(true);
@@ -93,6 +95,11 @@ CMainFrame::CMainFrame(CZENPHApp* app) : m_app(app) {
   view->addAction(Command(kIdViewFitPicture));
   view->addSeparator();
   view->addAction(Command(kIdViewColourByAgreement));
+  view->addAction(Command(kIdViewAgreementSpansData));
+  view->addSeparator();
+  for (int id : {kIdViewZoomIn, kIdViewZoomOut, kIdViewZoomReset}) view->addAction(Command(id));
+  // Before View All Alignment: the computing commands together.
+  compute->insertAction(Command(kIdViewAllAlignment), Command(kIdChangeScores));
   m_windowMenu = NewMenu(QStringLiteral("&Window"));
   for (int id : {kIdWindowNew, kIdWindowCascade, kIdWindowTile, kIdWindowArrange}) {
     m_windowMenu->addAction(Command(id));
@@ -143,6 +150,7 @@ void CMainFrame::AddFrame(CChildFrame* frame) {
   // Connected once per document: every window of it shows its title.
   connect(doc, &CZENPHDoc::TitleChanged, this, &CMainFrame::UpdateFrameState, Qt::UniqueConnection);
   connect(doc, &CZENPHDoc::ComputationChanged, this, &CMainFrame::UpdateFrameState, Qt::UniqueConnection);
+  connect(doc, &CZENPHDoc::ModifiedChanged, this, &CMainFrame::UpdateFrameState, Qt::UniqueConnection);
   connect(frame, &QObject::destroyed, this, &CMainFrame::UpdateFrameState, Qt::QueuedConnection);
   frame->show();
   m_mdiArea->setActiveSubWindow(frame);
@@ -194,11 +202,32 @@ void CMainFrame::UpdateFrameState() {
   Command(kIdFileSave)->setEnabled(canSave);
   Command(kIdFileSaveAs)->setEnabled(canSave);
   Command(kIdFileExportPicture)->setEnabled(canSave);  // a picture of nothing computed is no picture
+  Command(kIdChangeScores)->setEnabled(canSave);
+  for (int id : {kIdViewZoomIn, kIdViewZoomOut, kIdViewZoomReset}) Command(id)->setEnabled(doc != nullptr);
   // Only a document with a reference alignment has an agreement to show.
   Command(kIdViewColourByAgreement)->setEnabled(canSave && doc->Input().reference.has_value());
+  Command(kIdViewAgreementSpansData)->setEnabled(canSave && doc->Input().reference.has_value());
   Command(kIdFileClose)->setEnabled(doc != nullptr);
   UpdateWindowTitles();
-  setWindowTitle(doc ? QStringLiteral("ZENPH - %1").arg(ActiveFrame()->windowTitle()) : QStringLiteral("ZENPH"));
+  // "[*]": Qt shows the mark of a modified document there.
+  setWindowTitle(doc ? QStringLiteral("ZENPH - %1[*]").arg(PlainTitle(ActiveFrame())) : QStringLiteral("ZENPH"));
+  setWindowModified(doc && doc->IsModified());
+}
+
+QString CMainFrame::PlainTitle(const QWidget* window) {
+  QString title = window->windowTitle();
+  if (title.endsWith(QLatin1String("[*]"))) title.chop(3);
+  return title;
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event) {
+  for (CZENPHDoc* doc : m_app->Documents()) {
+    if (!m_app->SaveModified(doc)) {
+      event->ignore();
+      return;
+    }
+  }
+  QMainWindow::closeEvent(event);
 }
 
 void CMainFrame::UpdateWindowTitles() {
@@ -210,7 +239,9 @@ void CMainFrame::UpdateWindowTitles() {
   for (CChildFrame* frame : frames) {
     CZENPHDoc* doc = frame->GetDocument();
     const int n = ++seen[doc];
-    frame->setWindowTitle(count[doc] > 1 ? QStringLiteral("%1:%2").arg(doc->Title()).arg(n) : doc->Title());
+    const QString title = count[doc] > 1 ? QStringLiteral("%1:%2").arg(doc->Title()).arg(n) : doc->Title();
+    frame->setWindowTitle(title + QStringLiteral("[*]"));
+    frame->setWindowModified(doc->IsModified());
   }
 }
 
@@ -226,7 +257,7 @@ void CMainFrame::UpdateWindowMenu() {
   CChildFrame* active = ActiveFrame();
   int number = 0;
   for (CChildFrame* frame : frames) {
-    QAction* action = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(++number).arg(frame->windowTitle()));
+    QAction* action = m_windowMenu->addAction(QStringLiteral("&%1 %2").arg(++number).arg(PlainTitle(frame)));
     action->setCheckable(true);
     action->setChecked(frame == active);
     connect(action, &QAction::triggered, this, [this, frame] { m_mdiArea->setActiveSubWindow(frame); });
@@ -241,6 +272,7 @@ ViewOptions CMainFrame::CheckedViewOptions() const {
   o.axisValues = Command(kIdViewAxisValues)->isChecked();
   o.fitPicture = Command(kIdViewFitPicture)->isChecked();
   o.colourByAgreement = Command(kIdViewColourByAgreement)->isChecked();
+  o.agreementSpansData = Command(kIdViewAgreementSpansData)->isChecked();
   return o;
 }
 
@@ -252,7 +284,7 @@ void CMainFrame::OnViewToggled() {
 
 void CMainFrame::OnCloseDocument() {
   CZENPHDoc* doc = ActiveDocument();
-  if (!doc) return;
+  if (!doc || !m_app->SaveModified(doc)) return;
   for (CChildFrame* frame : Frames()) {
     if (frame->GetDocument() == doc) frame->close();
   }

@@ -45,8 +45,14 @@ class CMainFrame : public QMainWindow {
   ViewOptions CheckedViewOptions() const;
 
   void OnCloseDocument();
+  // A window's title without the modified mark's placeholder.
+  static QString PlainTitle(const QWidget* window);
   void OnWindowNew();
   void OnWindowArrange();
+
+ protected:
+  // Exit and the close box: every modified document is asked about first.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   QAction* AddCommand(int id);

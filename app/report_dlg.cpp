@@ -65,7 +65,15 @@ CResultDlg::CResultDlg(const QString& text, QWidget* parent) : ReportDialog(text
   m_region->setObjectName(QStringLiteral("regionLine"));
   m_region->setTextInteractionFlags(Qt::TextSelectableByMouse);
   KeepAtBottom(m_region, true);
+  score_ = b.Label(QString(), 7, 196, 110, 8);
+  score_->setObjectName(QStringLiteral("scoreLine"));
+  score_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  KeepAtBottom(score_);
 }
+
+void CResultDlg::SetScoreText(const QString& text) { score_->setText(text); }
+
+QString CResultDlg::ScoreText() const { return score_->text(); }
 
 void CResultDlg::SetRegionText(const QString& text) {
   m_region->setText(text);

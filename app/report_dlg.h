@@ -67,9 +67,13 @@ class CResultDlg : public ReportDialog {
   // report text itself is the usual one).
   void SetRegionText(const QString& text);
   QString RegionText() const;
+  // Left of "OK": the score of the report's alignment at the clicked point.
+  void SetScoreText(const QString& text);
+  QString ScoreText() const;
 
  private:
   QLabel* m_region = nullptr;
+  QLabel* score_ = nullptr;
 };
 
 }  // namespace zenphal

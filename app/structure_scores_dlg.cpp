@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -57,6 +58,8 @@ StructureScoresDialog::StructureScoresDialog(const Layout& l, QWidget* parent) :
     }
     editOut = b.TextEdit(edit.id, edit.rect.x(), edit.rect.y(), edit.rect.width(), edit.rect.height(),
                          l.readOnlyStructures);
+    // Brackets and stem numbers line up with the bases above them.
+    editOut->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
   };
   const QRect& g1 = l.structureGroup;
   b.GroupBox(QStringLiteral("Input RNA:"), g1.x(), g1.y(), g1.width(), g1.height());

@@ -3,12 +3,19 @@
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QCursor>
+#include <QMenu>
+#include <QRubberBand>
+#include <QWheelEvent>
+#include <QScreen>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "app/all_alignment_dlg.h"
+#include "app/application.h"
+#include "app/change_scores_dlg.h"
 #include "app/document.h"
 #include "app/example_demo_dlg.h"
 #include "app/export_picture_dlg.h"
@@ -91,6 +98,30 @@ QString RegionLineText(int region, const std::vector<int>& at, int count, bool s
   return QStringLiteral("In none of the %1 listed regions").arg(count);
 }
 
+QPoint PlaceBeside(const QSize& size, const QRect& avoid, const QRect& screen) {
+  constexpr int kGap = 8;
+  const auto clampX = [&](int x) { return std::clamp(x, screen.left(), std::max(screen.left(), screen.right() + 1 - size.width())); };
+  const auto clampY = [&](int y) { return std::clamp(y, screen.top(), std::max(screen.top(), screen.bottom() + 1 - size.height())); };
+  const int centreY = clampY(avoid.center().y() - size.height() / 2);
+  const int centreX = clampX(avoid.center().x() - size.width() / 2);
+  const int right = screen.right() + 1 - (avoid.right() + 1 + kGap);
+  const int left = avoid.left() - kGap - screen.left();
+  const int below = screen.bottom() + 1 - (avoid.bottom() + 1 + kGap);
+  const int above = avoid.top() - kGap - screen.top();
+  if (right >= size.width()) return {avoid.right() + 1 + kGap, centreY};
+  if (left >= size.width()) return {avoid.left() - kGap - size.width(), centreY};
+  if (below >= size.height()) return {centreX, avoid.bottom() + 1 + kGap};
+  if (above >= size.height()) return {centreX, avoid.top() - kGap - size.height()};
+  // Nowhere clear: where the most of it stays clear.
+  const int most = std::max({right, left, below, above});
+  if (most == right) return {clampX(avoid.right() + 1 + kGap), centreY};
+  if (most == left) return {clampX(avoid.left() - kGap - size.width()), centreY};
+  if (most == below) return {centreX, clampY(avoid.bottom() + 1 + kGap)};
+  return {centreX, clampY(avoid.top() - kGap - size.height())};
+}
+
+QString ScoreHereText(double score) { return QStringLiteral("Score here: %1").arg(ScoreText(score)); }
+
 CZENPHView::CZENPHView(CZENPHDoc* document, QWidget* parent)
     : QWidget(parent), m_pDocument(document), m_options(LoadViewOptions()) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -121,24 +152,136 @@ int CZENPHView::PlotWidth() const { return DecompositionPlotWidth(fontMetrics())
 
 QSize CZENPHView::sizeHint() const { return PictureSize(); }
 
-double CZENPHView::PictureScale() const {
+double CZENPHView::BaseScale() const {
   if (!m_options.fitPicture) return 1.0;
   const QSize picture = PictureSize();
-  if (picture.isEmpty() || width() <= 0 || height() <= 0) return 1.0;
-  return std::min(static_cast<double>(width()) / picture.width(), static_cast<double>(height()) / picture.height());
+  const QSize room = size();
+  if (picture.isEmpty() || room.width() <= 0 || room.height() <= 0) return 1.0;
+  return std::min(static_cast<double>(room.width()) / picture.width(),
+                  static_cast<double>(room.height()) / picture.height());
 }
 
+double CZENPHView::PictureScale() const { return BaseScale() * zoom_; }
+
 QPointF CZENPHView::PictureOffset() const {
-  if (!m_options.fitPicture) return {0, 0};
+  if (!Transformed()) return {0, 0};
   const QSize picture = PictureSize();
   const double s = PictureScale();
   // Centred, on whole pixels.
+  if (zoom_ != 1.0) return pan_;
   return {std::floor((width() - s * picture.width()) / 2.0), std::floor((height() - s * picture.height()) / 2.0)};
 }
 
 QPointF CZENPHView::ToPicture(const QPointF& viewPoint) const {
-  if (!m_options.fitPicture) return viewPoint;
+  if (!Transformed()) return viewPoint;
   return (viewPoint - PictureOffset()) / PictureScale();
+}
+
+void CZENPHView::SetZoom(double zoom) {
+  zoom = std::clamp(zoom, 1.0, kMaxZoom);
+  if (std::abs(zoom - 1.0) < 1e-9) zoom = 1.0;
+  if (zoom == zoom_) return;
+  // From the unmagnified picture: it starts where it stood.
+  if (zoom_ == 1.0) pan_ = PictureOffset();
+  zoom_ = zoom;
+  if (zoom_ == 1.0) pan_ = {};
+  updateGeometry();
+  emit LayoutChanged();
+  update();
+}
+
+void CZENPHView::ZoomAt(double factor, const QPointF& viewPoint) {
+  const QPointF picture = ToPicture(viewPoint);
+  SetZoom(zoom_ * factor);
+  if (zoom_ != 1.0) PanBy(QPointF(0, 0) - (viewPoint - (pan_ + picture * PictureScale())));
+}
+
+void CZENPHView::PanBy(const QPointF& delta) {
+  if (zoom_ == 1.0) return;
+  const QSize picture = PictureSize();
+  const double s = PictureScale();
+  QPointF pan = pan_ - delta;
+  // A quarter of the view at least stays covered by the picture.
+  const double w = picture.width() * s, h = picture.height() * s;
+  pan.setX(std::clamp(pan.x(), width() * 0.25 - w, width() * 0.75));
+  pan.setY(std::clamp(pan.y(), height() * 0.25 - h, height() * 0.75));
+  pan_ = pan;
+  update();
+}
+
+QPointF CZENPHView::ZoomCentre() const {
+  const QPoint mouse = mapFromGlobal(QCursor::pos());
+  if (rect().contains(mouse)) return mouse;
+  return rect().center();
+}
+
+void CZENPHView::OnZoomIn() { ZoomAt(1.5, ZoomCentre()); }
+
+void CZENPHView::OnZoomOut() { ZoomAt(1.0 / 1.5, ZoomCentre()); }
+
+void CZENPHView::OnZoomReset() { SetZoom(1.0); }
+
+void CZENPHView::wheelEvent(QWheelEvent* event) {
+  const int delta = event->angleDelta().y();
+  if (delta == 0) {
+    QWidget::wheelEvent(event);
+    return;
+  }
+  ZoomAt(std::pow(1.25, delta / 120.0), event->position());
+  event->accept();
+}
+
+std::optional<ParameterRectangle> CZENPHView::AreaUnder(const QRectF& viewRect) const {
+  if (!m_pDocument->HasComputation()) return std::nullopt;
+  const ParameterRectangle r = m_pDocument->Decomposition().Rectangle();
+  if (!HasFrameScale(r)) return std::nullopt;
+  const QPointF a = ToPicture(viewRect.topLeft());
+  const QPointF b = ToPicture(viewRect.bottomRight());
+  const Point p = PixelToParameter(r, a.x(), a.y());
+  const Point q = PixelToParameter(r, b.x(), b.y());
+  // Rounded outwards to the reports' precision, cut to the rectangle.
+  const auto down = [](double v) { return std::floor(v * 1000.0 + 1e-6) / 1000.0; };
+  const auto up = [](double v) { return std::ceil(v * 1000.0 - 1e-6) / 1000.0; };
+  ParameterRectangle area;
+  area.mismatchFrom = static_cast<float>(std::max<double>(r.mismatchFrom, down(std::min(p.x, q.x))));
+  area.mismatchTo = static_cast<float>(std::min<double>(r.mismatchTo, up(std::max(p.x, q.x))));
+  area.gapFrom = static_cast<float>(std::max<double>(r.gapFrom, down(std::min(p.y, q.y))));
+  area.gapTo = static_cast<float>(std::min<double>(r.gapTo, up(std::max(p.y, q.y))));
+  if (area.mismatchFrom >= area.mismatchTo || area.gapFrom >= area.gapTo) return std::nullopt;
+  return area;
+}
+
+void CZENPHView::DecomposeArea(const QRectF& viewRect) {
+  const std::optional<ParameterRectangle> area = AreaUnder(viewRect);
+  if (!area) {
+    ShowMessage(this, QStringLiteral("The area holds no part of the score rectangle."));
+    return;
+  }
+  auto* app = qobject_cast<CZENPHApp*>(m_pDocument->parent());
+  if (!app) return;
+  ComputationInput input = m_pDocument->Input();
+  input.mismatchFrom = area->mismatchFrom;
+  input.mismatchTo = area->mismatchTo;
+  input.gapFrom = area->gapFrom;
+  input.gapTo = area->gapTo;
+  std::unique_ptr<Computation> computation;
+  try {
+    computation = std::make_unique<Computation>(input);
+  } catch (const std::exception& e) {
+    ShowError(this, QStringLiteral("This area cannot be decomposed: %1.").arg(QString::fromUtf8(e.what())));
+    return;
+  }
+  CZENPHDoc* made = nullptr;
+  try {
+    made = app->NewDocumentFor(std::move(computation));
+  } catch (const Cancelled&) {
+    ShowMessage(this, QString::fromLatin1(kCancelledText));
+    return;
+  } catch (const std::exception& e) {
+    ShowError(this, QStringLiteral("The decomposition could not be computed: %1").arg(QString::fromUtf8(e.what())));
+    return;
+  }
+  if (made && made->Decomposition().Incomplete()) ShowError(this, QString::fromLatin1(kIncompleteText));
 }
 
 const RegionMap& CZENPHView::Regions() const {
@@ -158,7 +301,10 @@ const DecompositionAgreement* CZENPHView::Agreement() const {
 PictureOptions CZENPHView::ShownPictureOptions() const {
   PictureOptions options = m_options.Picture();
   if (m_options.colourByAgreement) {
-    if (const DecompositionAgreement* a = Agreement()) options.agreement = AgreementValues(*a);
+    if (const DecompositionAgreement* a = Agreement()) {
+      options.agreement = AgreementValues(*a);
+      options.agreementSpansData = m_options.agreementSpansData;
+    }
   }
   return options;
 }
@@ -171,8 +317,8 @@ double CZENPHView::PixelTolerance() const {
 void CZENPHView::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), Qt::white);
-  const bool scaled = m_options.fitPicture && PictureScale() != 1.0;
-  if (m_options.fitPicture) {
+  const bool scaled = Transformed() && PictureScale() != 1.0;
+  if (Transformed()) {
     painter.translate(PictureOffset());
     painter.scale(PictureScale(), PictureScale());
   }
@@ -182,6 +328,7 @@ void CZENPHView::paintEvent(QPaintEvent*) {
   // edges painted over.
   PictureOptions options = m_bErasing ? PictureOptions{} : ShownPictureOptions();
   options.antialiased = scaled;
+  options.thinEdges = zoom_ != 1.0;  // magnified, the edges keep their width
   const bool fills = options.colours || !options.agreement.empty();
   DrawDecompositionPicture(painter, d, options, fills ? &Regions() : nullptr);
   if (m_bErasing) DrawPolygonEdges(painter, kFrameFillColour, d);
@@ -200,17 +347,62 @@ void CZENPHView::paintEvent(QPaintEvent*) {
 
 void CZENPHView::mousePressEvent(QMouseEvent* event) {
   QWidget::mousePressEvent(event);
+  if (event->button() == Qt::MiddleButton) {
+    panFrom_ = event->globalPosition().toPoint();
+    setCursor(Qt::ClosedHandCursor);
+    return;
+  }
+  if (event->button() == Qt::RightButton && m_pDocument->HasComputation()) {
+    bandFrom_ = event->position().toPoint();
+    if (!band_) band_ = new QRubberBand(QRubberBand::Rectangle, this);
+    band_->setGeometry(QRect(*bandFrom_, QSize()));
+    band_->show();
+    return;
+  }
   if (event->button() != Qt::LeftButton) return;
-  if (m_options.fitPicture) {
+  if (Transformed()) {
     QueryAt(ToPicture(event->position()));
   } else {
     OnLButtonDown(event->position().toPoint());
   }
 }
 
+void CZENPHView::mouseReleaseEvent(QMouseEvent* event) {
+  QWidget::mouseReleaseEvent(event);
+  if (event->button() == Qt::MiddleButton && panFrom_) {
+    panFrom_.reset();
+    unsetCursor();
+    return;
+  }
+  if (event->button() != Qt::RightButton || !bandFrom_) return;
+  // From the pixel pressed to the pixel released, as points.
+  const QRectF dragged = QRectF(QPointF(*bandFrom_), QPointF(event->position().toPoint())).normalized();
+  bandFrom_.reset();
+  if (dragged.width() < 6 || dragged.height() < 6 || !AreaUnder(dragged)) {
+    band_->hide();
+    return;
+  }
+  QMenu menu(this);
+  QAction* decompose = menu.addAction(QString::fromLatin1(kDecomposeAreaText));
+  const std::optional<ParameterRectangle> area = AreaUnder(dragged);
+  decompose->setStatusTip(QStringLiteral("Mismatch score %1 to %2, gap score %3 to %4, in a new window")
+                              .arg(ScoreText(area->mismatchFrom), ScoreText(area->mismatchTo),
+                                   ScoreText(area->gapFrom), ScoreText(area->gapTo)));
+  QAction* chosen = menu.exec(event->globalPosition().toPoint());
+  band_->hide();
+  if (chosen == decompose) DecomposeArea(dragged);
+}
+
 void CZENPHView::mouseMoveEvent(QMouseEvent* event) {
   QWidget::mouseMoveEvent(event);
-  const QPointF p = m_options.fitPicture ? ToPicture(event->position()) : QPointF(event->position().toPoint());
+  if (panFrom_) {
+    const QPoint now = event->globalPosition().toPoint();
+    PanBy(QPointF(*panFrom_ - now));
+    panFrom_ = now;
+    return;
+  }
+  if (bandFrom_ && band_) band_->setGeometry(QRect(*bandFrom_, event->position().toPoint()).normalized());
+  const QPointF p = Transformed() ? ToPicture(event->position()) : QPointF(event->position().toPoint());
   emit HoverTextChanged(HoverText(p));
 }
 
@@ -287,10 +479,12 @@ void CZENPHView::QueryAt(const QPointF& pixel) {
   QString report;
   int region = -1;
   bool sameRows = true;
+  double score = 0.0;
   try {
     Computation& computation = doc->GetComputation();
     const PointResult result = computation.AlignAt(p.x, p.y);
     report = ToQString(PointReportText(computation, result));
+    score = result.score;
     region = RegionOfAlignment(d, result.record);
     if (region >= 0) {
       const AlignedRows& listed = d.Polygon(region).rows;
@@ -307,6 +501,25 @@ void CZENPHView::QueryAt(const QPointF& pixel) {
   repaint();
   CResultDlg dialog(report, this);
   dialog.SetRegionText(RegionLineText(region, at, d.PolygonCount(), sameRows));
+  dialog.SetScoreText(ScoreHereText(score));
+  // Beside the outlined region (or the point), not over it.
+  QRect avoid(pixel.toPoint() - QPoint(6, 6), QSize(13, 13));
+  if (m_nHighlight >= 0) {
+    const std::vector<Point>& hull = Regions().hulls[m_nHighlight];
+    for (const Point& q : hull) {
+      const PixelPoint c = ParameterToPixel(r, q.x, q.y);
+      avoid |= QRect(QPoint(c.x, c.y), QSize(1, 1));
+    }
+  }
+  const QRect onView = QRectF(PictureOffset() + avoid.topLeft() * PictureScale(), avoid.size() * PictureScale())
+                           .toAlignedRect()
+                           .intersected(rect());
+  const QRect global(mapToGlobal(onView.topLeft()), onView.size());
+  if (const QScreen* screen = this->screen()) {
+    // The frame around the dialog: as the window system adds it, roughly.
+    const QSize outer = dialog.size() + QSize(16, 40);
+    dialog.move(PlaceBeside(outer, global, screen->availableGeometry()));
+  }
   dialog.exec();
   // Painting the disc over: the next paint draws the frame and edges without it.
   m_ptMarker.reset();
@@ -326,9 +539,24 @@ void CZENPHView::OnExampleDemo() {
   RunComputation(dialog.TakeComputation());
 }
 
+void CZENPHView::OnChangeScores() {
+  if (!m_pDocument->HasComputation()) {
+    ShowMessage(this, QString::fromLatin1(kNothingComputedText));
+    return;
+  }
+  ChangeScoresDialog dialog(m_pDocument->Input(), this);
+  if (dialog.exec() != QDialog::Accepted) return;
+  RunComputation(dialog.TakeComputation());
+}
+
 void CZENPHView::RunComputation(std::unique_ptr<Computation> computation) {
   m_bErasing = true;
   repaint();
+  emit HoverTextChanged(QString::fromLatin1(kComputingText));
+  struct Idle {  // "Ready" again however the run ends
+    CZENPHView* view;
+    ~Idle() { emit view->HoverTextChanged(QString()); }
+  } idle{this};
   try {
     m_pDocument->Compute(std::move(computation), this);
   } catch (const Cancelled&) {

@@ -19,12 +19,18 @@
 #include "app/commands.h"
 #include "app/view_options.h"
 #include "render/picture_export.h"
+#include "render/frame_mapping.h"
 #include "render/regions.h"
+
+class QRubberBand;
 
 namespace zenphal {
 
 class CZENPHDoc;
 class Computation;
+
+// What a right-button drag over the picture offers.
+inline constexpr const char* kDecomposeAreaText = "Decompose this area";
 
 // What "Export Picture..." says before anything has been computed.
 inline constexpr const char* kNothingToExportText = "No decomposition to export yet, please compute a case first.";
@@ -33,6 +39,9 @@ inline constexpr const char* kNothingToExportText = "No decomposition to export 
 inline constexpr const char* kNotInParameterSpaceText =
     "This rectangle is not in the parameter space.The reason is that the range of mismatchscore doesn't agree "
     "with the range of gapscore.";
+
+// The status bar's text while a decomposition is computed.
+inline constexpr const char* kComputingText = "Computing the decomposition...";
 
 // The click marker's colours.
 inline const QColor kMarkerFillColour{20, 20, 200};
@@ -47,6 +56,31 @@ class CZENPHView : public QWidget {
 
   void OnStartCompute();      // "Start Compute"
   void OnExampleDemo();       // "Example Demo"
+  void OnChangeScores();      // "Change Scores...": the structures again, other scores
+  void OnZoomIn();            // "Zoom In" (Ctrl++): around the mouse, or the middle of what is shown
+  void OnZoomOut();           // "Zoom Out" (Ctrl+-)
+  void OnZoomReset();         // "Actual Size" (Ctrl+0): back to the picture as the View toggles show it
+
+  // The magnification over the picture as the toggles show it (1: none).
+  // Magnified, the picture is drawn larger within the view, moved by a
+  // middle-button drag, and region numbers keep their size (placed where
+  // they fit).
+  double Zoom() const { return zoom_; }
+  void SetZoom(double zoom);  // 1 to kMaxZoom
+  static constexpr double kMaxZoom = 64.0;
+  // Magnifies by factor keeping the picture point under viewPoint where it is.
+  void ZoomAt(double factor, const QPointF& viewPoint);
+  // Moves the magnified picture by -delta view pixels (a drag from a to b
+  // moves it by b - a), keeping some of it in sight.
+  void PanBy(const QPointF& delta);
+  // A new computation of the document's structures and scores on the part
+  // of the rectangle under viewRect (view pixels), in a new document window.
+  // A part too small to decompose is refused with a message.
+  void DecomposeArea(const QRectF& viewRect);
+  // The sub-rectangle that DecomposeArea computes: the part of the
+  // document's rectangle under viewRect, its ends rounded outwards to 0.001.
+  // nullopt when the rect misses the rectangle.
+  std::optional<ParameterRectangle> AreaUnder(const QRectF& viewRect) const;
   void OnViewAllAlignment();  // "View All Alignment"
   void OnHelpTopic();         // "Help Topic"
   void OnExportPicture();     // "Export Picture..."
@@ -107,6 +141,8 @@ class CZENPHView : public QWidget {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void leaveEvent(QEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
   // Shows the old edges painted over while the new decomposition is
@@ -125,6 +161,14 @@ class CZENPHView : public QWidget {
   mutable std::optional<RegionMap> m_regions;
   mutable std::optional<DecompositionAgreement> m_agreement;
   mutable bool m_bAgreementMeasured = false;  // m_agreement is up to date
+  double zoom_ = 1.0;
+  QPointF pan_;  // where the magnified picture's top left corner stands
+  bool Transformed() const { return m_options.fitPicture || zoom_ != 1.0; }
+  double BaseScale() const;  // the scale without the zoom
+  std::optional<QPoint> panFrom_;  // global position of a middle-button drag
+  std::optional<QPoint> bandFrom_;  // where a right-button drag began
+  QRubberBand* band_ = nullptr;
+  QPointF ZoomCentre() const;
 };
 
 // The status bar's words for a region's agreement: ", agreement 0.923
@@ -141,6 +185,15 @@ QString AgreementText(const RegionAgreement& agreement);
 // its gaps differently).
 QString RegionLineText(int region, const std::vector<int>& at, int count, bool sameRows = true);
 
+// Where a window of the given size goes so that it covers none of `avoid`:
+// right of it, else left, else below, else above, each as near as it can
+// stand and kept on the screen; where none fits, the side with the most
+// room. The top left corner, in the coordinates of the rects.
+QPoint PlaceBeside(const QSize& size, const QRect& avoid, const QRect& screen);
+
+// The Result dialog's line left of "OK": "Score here: 12.500".
+QString ScoreHereText(double score);
+
 // The view's commands, each with its handler: the menus and every toolbar
 // reach them through this one table.
 struct ViewCommand {
@@ -153,6 +206,10 @@ inline constexpr ViewCommand kViewCommands[] = {
     {kIdViewAllAlignment, &CZENPHView::OnViewAllAlignment},
     {kIdHelpTopic, &CZENPHView::OnHelpTopic},
     {kIdFileExportPicture, &CZENPHView::OnExportPicture},
+    {kIdChangeScores, &CZENPHView::OnChangeScores},
+    {kIdViewZoomIn, &CZENPHView::OnZoomIn},
+    {kIdViewZoomOut, &CZENPHView::OnZoomOut},
+    {kIdViewZoomReset, &CZENPHView::OnZoomReset},
 };
 // The handler of a view command, or nullptr for another command.
 void (CZENPHView::*ViewHandler(int id))();

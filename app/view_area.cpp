@@ -27,7 +27,8 @@ void ViewArea::resizeEvent(QResizeEvent* event) {
 }
 
 void ViewArea::FollowView() {
-  const bool fit = view_->Options().fitPicture;
+  // Magnified, the view fills the area and moves the picture itself.
+  const bool fit = view_->Options().fitPicture || view_->Zoom() != 1.0;
   const Qt::ScrollBarPolicy policy = fit ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded;
   setHorizontalScrollBarPolicy(policy);
   setVerticalScrollBarPolicy(policy);

@@ -16,12 +16,14 @@ constexpr const char* kColourRegions = "Colour Regions";
 constexpr const char* kAxisValues = "Axis Values";
 constexpr const char* kFitPicture = "Fit Picture to Window";
 constexpr const char* kColourByAgreement = "Colour by Agreement";
+constexpr const char* kAgreementSpansData = "Agreement Scale over the Data's Range";
 
 }  // namespace
 
 PictureOptions ViewOptions::Picture() const {
   PictureOptions o;
   o.numbers = regionNumbers;
+  o.fitNumbers = regionNumbers;
   o.colours = colourRegions;
   o.axisValues = axisValues;
   return o;
@@ -36,6 +38,7 @@ ViewOptions LoadViewOptions() {
   o.axisValues = settings.value(QString::fromLatin1(kAxisValues), false).toBool();
   o.fitPicture = settings.value(QString::fromLatin1(kFitPicture), false).toBool();
   o.colourByAgreement = settings.value(QString::fromLatin1(kColourByAgreement), false).toBool();
+  o.agreementSpansData = settings.value(QString::fromLatin1(kAgreementSpansData), false).toBool();
   return o;
 }
 
@@ -47,6 +50,7 @@ void SaveViewOptions(const ViewOptions& o) {
   settings.setValue(QString::fromLatin1(kAxisValues), o.axisValues);
   settings.setValue(QString::fromLatin1(kFitPicture), o.fitPicture);
   settings.setValue(QString::fromLatin1(kColourByAgreement), o.colourByAgreement);
+  settings.setValue(QString::fromLatin1(kAgreementSpansData), o.agreementSpansData);
 }
 
 }  // namespace zenphal

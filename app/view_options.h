@@ -12,6 +12,7 @@ struct ViewOptions {
   bool axisValues = false;     // "Axis Values"
   bool fitPicture = false;     // "Fit Picture to Window"
   bool colourByAgreement = false;  // "Colour by Agreement" (documents with a reference alignment)
+  bool agreementSpansData = false;  // "Agreement Scale over the Data's Range"
 
   bool operator==(const ViewOptions&) const = default;
   // What the picture draws with these toggles; the agreement fills need the

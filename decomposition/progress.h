@@ -15,6 +15,14 @@ class Progress {
   // percent is the share of listed polygons explored, 0 to 99; polygons is
   // the number listed so far (more may follow).
   virtual void SetPosition(int percent, int polygons) = 0;
+  // Called at every probe of the search (an alignment computed, or taken
+  // from the run's cache): the probes made and the polygons listed so far.
+  // For displays that show the run going on between two polygons; the
+  // default shows nothing. Runs on the searching thread.
+  virtual void Probed(long probes, int polygons) {
+    (void)probes;
+    (void)polygons;
+  }
   virtual void End() = 0;
 };
 

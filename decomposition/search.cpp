@@ -84,6 +84,7 @@ CDecomposition::Record CDecomposition::ComputeHere() {
   ThrowIfCancelled(aligner_->GetCancelFlag());
   auto record = std::make_shared<CAlignment>();
   ++alignerCalls_;
+  if (progressDlg_) progressDlg_->Probed(alignerCalls_, static_cast<int>(polygons_.size()));
   if (!probeCacheOn_) {
     aligner_->Compute(*record);
     ++computeCalls_;

@@ -35,6 +35,17 @@ int BarY(double value) { return kBarTop + static_cast<int>(std::lround((1.0 - va
 
 QString TickText(double value) { return value == 0.0 || value == 1.0 ? QString::number(value) : QString::number(value, 'f', 2); }
 
+bool FullScale(double from, double to) { return from == 0.0 && to == 1.0; }
+
+// The tick at place t of the bar: t itself on the full scale, else the value there.
+QString TickTextOn(double t, double from, double to) {
+  return FullScale(from, to) ? TickText(t) : QString::number(from + t * (to - from), 'f', 3);
+}
+
+QString LegendTitle(double from, double to) {
+  return QString::fromLatin1(FullScale(from, to) ? kAgreementLegendTitle : kAgreementLegendSpanTitle);
+}
+
 constexpr double kTicks[] = {0.0, 0.25, 0.5, 0.75, 1.0};
 
 }  // namespace
@@ -55,14 +66,31 @@ bool NeedsLightText(const QColor& fill) {
   return 0.299 * fill.red() + 0.587 * fill.green() + 0.114 * fill.blue() < 128.0;
 }
 
+std::pair<double, double> AgreementDataRange(const std::vector<double>& values) {
+  double lo = 2.0, hi = -1.0;
+  for (double v : values) {
+    if (v < 0.0 || !std::isfinite(v)) continue;
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+  if (hi - lo < 1e-9) return {0.0, 1.0};
+  return {lo, hi};
+}
+
+double OnAgreementScale(double value, double from, double to) {
+  if (value < 0.0) return value;
+  if (to - from < 1e-12) return std::clamp(value, 0.0, 1.0);
+  return std::clamp((value - from) / (to - from), 0.0, 1.0);
+}
+
 bool HasUndefinedAgreement(const std::vector<double>& values) {
   return std::any_of(values.begin(), values.end(), [](double v) { return v < 0.0; });
 }
 
-QRect AgreementLegendRect(const QFontMetrics& metrics, bool withUndefined) {
-  int right = kLegendLeft + metrics.horizontalAdvance(QString::fromLatin1(kAgreementLegendTitle));
+QRect AgreementLegendRect(const QFontMetrics& metrics, bool withUndefined, double from, double to) {
+  int right = kLegendLeft + metrics.horizontalAdvance(LegendTitle(from, to));
   const int textLeft = kLegendLeft + kBarWidth + kTickLength + 3;
-  for (double v : kTicks) right = std::max(right, textLeft + metrics.horizontalAdvance(TickText(v)));
+  for (double v : kTicks) right = std::max(right, textLeft + metrics.horizontalAdvance(TickTextOn(v, from, to)));
   int bottom = BarY(0.0) + metrics.height() / 2 + 1;
   if (withUndefined) {
     right = std::max(right, textLeft + metrics.horizontalAdvance(QString::fromLatin1(kUndefinedText)));
@@ -71,12 +99,12 @@ QRect AgreementLegendRect(const QFontMetrics& metrics, bool withUndefined) {
   return QRect(QPoint(kLegendLeft, kCaptionTop), QPoint(right, bottom));
 }
 
-void DrawAgreementLegend(QPainter& painter, bool withUndefined) {
+void DrawAgreementLegend(QPainter& painter, bool withUndefined, double from, double to) {
   painter.save();
   const QFontMetrics metrics = painter.fontMetrics();
   painter.setPen(Qt::black);
   painter.drawText(QRect(kLegendLeft, kCaptionTop, 100000, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                   QString::fromLatin1(kAgreementLegendTitle));
+                   LegendTitle(from, to));
   // The bar: the scale's stops as a gradient, 1 at the top.
   QLinearGradient gradient(0, BarY(1.0), 0, BarY(0.0));
   for (size_t i = 0; i < kStops.size(); ++i) {
@@ -92,7 +120,7 @@ void DrawAgreementLegend(QPainter& painter, bool withUndefined) {
     const int y = BarY(v);
     painter.drawLine(kLegendLeft + kBarWidth, y, kLegendLeft + kBarWidth + kTickLength, y);
     painter.drawText(QRect(textLeft, y - metrics.height() / 2, 1000, metrics.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, TickText(v));
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, TickTextOn(v, from, to));
   }
   if (withUndefined) {
     painter.setBrush(UndefinedAgreementColour());

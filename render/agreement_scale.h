@@ -8,6 +8,7 @@
 // plot gives the scale.
 #include <QColor>
 #include <QRect>
+#include <utility>
 #include <vector>
 
 class QFontMetrics;
@@ -31,12 +32,22 @@ bool NeedsLightText(const QColor& fill);
 // agreement, a grey swatch saying so. It stands right of the frame, below
 // the "Attention:" note and above the "Mismatch Score" caption, inside the
 // picture's size.
-void DrawAgreementLegend(QPainter& painter, bool withUndefined);
+// With a range [from, to] other than [0, 1] (the scale spanning the data's
+// values), the caption says so and the ticks give the values of that range.
+void DrawAgreementLegend(QPainter& painter, bool withUndefined, double from = 0.0, double to = 1.0);
 // Where the legend is drawn, with the painter's font metrics.
-QRect AgreementLegendRect(const QFontMetrics& metrics, bool withUndefined);
+QRect AgreementLegendRect(const QFontMetrics& metrics, bool withUndefined, double from = 0.0, double to = 1.0);
 
 // What the legend's caption says.
 inline constexpr const char* kAgreementLegendTitle = "Agreement with the reference";
+// ... when the scale spans the data's range.
+inline constexpr const char* kAgreementLegendSpanTitle = "Agreement, scale over the data's range";
+
+// The lowest and highest defined value (0 and 1 when fewer than two differ).
+std::pair<double, double> AgreementDataRange(const std::vector<double>& values);
+// A value's place on a scale running from `from` to `to` (clamped to [0, 1];
+// below 0, undefined, stays so).
+double OnAgreementScale(double value, double from, double to);
 
 // Whether any value of a picture's agreement list is undefined (below 0).
 bool HasUndefinedAgreement(const std::vector<double>& values);

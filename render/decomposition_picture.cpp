@@ -9,6 +9,7 @@
 
 #include "render/agreement_scale.h"
 #include "render/frame_mapping.h"
+#include "render/number_placement.h"
 #include "render/picture_labels.h"
 #include "render/regions.h"
 
@@ -58,9 +59,22 @@ QPolygon HullPixels(const ParameterRectangle& r, const std::vector<Point>& hull)
 }
 
 // The fill of region i: its palette colour, or its agreement's colour.
+// The agreement scale's ends: 0 and 1, or the data's range.
+std::pair<double, double> ScaleEnds(const PictureOptions& options) {
+  return options.agreementSpansData ? AgreementDataRange(options.agreement) : std::pair<double, double>{0.0, 1.0};
+}
+
+// A region's agreement as a place on the scale (below 0: not defined).
+double ScaledAgreement(const PictureOptions& options, size_t i) {
+  const double value = i < options.agreement.size() ? options.agreement[i] : -1.0;
+  if (!options.agreementSpansData) return value;
+  const auto [from, to] = ScaleEnds(options);
+  return OnAgreementScale(value, from, to);
+}
+
 QColor RegionFill(const RegionMap& map, const PictureOptions& options, int i) {
   if (options.agreement.empty()) return RegionFillColour(map.colours[i]);
-  const double value = static_cast<size_t>(i) < options.agreement.size() ? options.agreement[i] : -1.0;
+  const double value = ScaledAgreement(options, static_cast<size_t>(i));
   return value < 0.0 ? UndefinedAgreementColour() : AgreementColour(value);
 }
 
@@ -77,10 +91,11 @@ void FillRegions(QPainter& painter, const CDecomposition& d, const RegionMap& ma
 }
 
 // Region numbers on dark agreement fills are written in white.
-void LightenNumbersOnDarkFills(std::vector<PictureLabel>& labels, const std::vector<double>& agreement) {
+void LightenNumbersOnDarkFills(std::vector<PictureLabel>& labels, const PictureOptions& options) {
   for (PictureLabel& label : labels) {
     const size_t i = static_cast<size_t>(label.text.toInt() - 1);
-    label.light = i < agreement.size() && agreement[i] >= 0.0 && NeedsLightText(AgreementColour(agreement[i]));
+    const double value = ScaledAgreement(options, i);
+    label.light = i < options.agreement.size() && value >= 0.0 && NeedsLightText(AgreementColour(value));
   }
 }
 
@@ -125,14 +140,16 @@ void DrawTickMarks(QPainter& painter, const CDecomposition& d, const std::vector
   painter.restore();
 }
 
-// The edges with the painter's render hints.
-void DrawEdges(QPainter& painter, const QColor& colour, const CDecomposition& d) {
+// The edges with the painter's render hints; cosmetic: 2 device pixels wide.
+void DrawEdges(QPainter& painter, const QColor& colour, const CDecomposition& d, bool cosmetic = false) {
   const ParameterRectangle r = d.Rectangle();
   if (!HasFrameScale(r)) return;
   painter.save();
   // Set again as it stands: an SVG then starts a group for the edges, as it always has.
   painter.setRenderHint(QPainter::Antialiasing, painter.testRenderHint(QPainter::Antialiasing));
-  painter.setPen(SolidPen(colour, 2));
+  QPen pen = SolidPen(colour, 2);
+  if (cosmetic) pen.setCosmetic(true);
+  painter.setPen(pen);
   for (int i = 0; i < d.PolygonCount(); ++i) {
     for (const Edge& e : d.Polygon(i).edges) {
       const PixelPoint a = ParameterToPixel(r, e.x1, e.y1);
@@ -192,34 +209,48 @@ void DrawDecompositionPicture(QPainter& painter, const CDecomposition& d, const 
 
   const bool scaled = HasFrameScale(d.Rectangle());
   const bool byAgreement = !options.agreement.empty();
-  if (scaled && (options.colours || byAgreement)) {
-    std::optional<RegionMap> own;
-    if (!givenMap) own = BuildRegionMap(d);
-    FillRegions(painter, d, givenMap ? *givenMap : *own, options);
-  }
+  const bool fitted = options.numbers && options.fitNumbers;
+  std::optional<RegionMap> own;
+  if (scaled && !givenMap && (options.colours || byAgreement || fitted)) own = BuildRegionMap(d);
+  const RegionMap* map = givenMap ? givenMap : (own ? &*own : nullptr);
+  if (scaled && (options.colours || byAgreement)) FillRegions(painter, d, *map, options);
   if (scaled && options.axisValues) {
     const QRect unused = UnusedFrameRect(d);
     if (!unused.isEmpty()) MarkUnusedPart(painter, unused);
   }
 
-  DrawEdges(painter, Qt::black, d);
+  DrawEdges(painter, Qt::black, d, options.thinEdges);
 
   std::vector<PictureLabel> labels;
   if (scaled) {
     const QFontMetrics metrics = painter.fontMetrics();
-    if (options.numbers) labels = RegionNumberLabels(metrics, d);
-    if (byAgreement) LightenNumbersOnDarkFills(labels, options.agreement);
+    if (options.numbers && !fitted) labels = RegionNumberLabels(metrics, d);
+    if (byAgreement) LightenNumbersOnDarkFills(labels, options);
     if (options.axisValues) {
       DrawTickMarks(painter, d, AxisTicks(metrics, d));
       for (PictureLabel& label : AxisValueLabels(metrics, d)) labels.push_back(std::move(label));
     } else if (options.rangeValues) {
       for (PictureLabel& label : RangeValueLabels(metrics, d)) labels.push_back(std::move(label));
     }
-    if (byAgreement) DrawAgreementLegend(painter, HasUndefinedAgreement(options.agreement));
+    if (byAgreement) {
+      const auto [from, to] = ScaleEnds(options);
+      DrawAgreementLegend(painter, HasUndefinedAgreement(options.agreement), from, to);
+    }
   }
   painter.restore();
   // Outside the picture's saved state, as `--label` has always drawn them.
   if (!labels.empty()) DrawPictureLabels(painter, labels);
+  if (scaled && fitted) {
+    const QTransform toDevice = painter.combinedTransform();
+    QRectF area = toDevice.mapRect(QRectF(kFrameLeft, kFrameTop, kFrameSide, kFrameSide));
+    if (const QPaintDevice* device = painter.device()) area &= QRectF(0, 0, device->width(), device->height());
+    std::vector<bool> light;
+    for (size_t i = 0; i < options.agreement.size(); ++i) {
+      const double value = ScaledAgreement(options, i);
+      light.push_back(value >= 0.0 && NeedsLightText(AgreementColour(value)));
+    }
+    DrawPlacedNumbers(painter, PlaceRegionNumbers(painter.fontMetrics(), d, *map, toDevice, area), light);
+  }
 }
 
 QSize DecompositionPictureSize(const QFontMetrics& metrics, bool valueRow) {

@@ -29,12 +29,24 @@ struct PictureOptions {
                              // the frame outside a non-square rectangle hatched and named (in place
                              // of rangeValues)
   bool antialiased = false;  // smooth lines, for a picture drawn scaled
+  // With `numbers`: each number inside its region where it fits, else beside
+  // it led by a line, else left out (number_placement.h), at the font's size
+  // on the device whatever the painter's scale. Off: at the centroids, as
+  // `zenphal-cli --label` writes them.
+  bool fitNumbers = false;
+  // The polygon edges 2 device pixels wide whatever the painter's scale (a
+  // magnified view); off, they scale with the picture.
+  bool thinEdges = false;
   // "Colour by Agreement": per polygon in list order, its agreement with a
   // reference alignment from 0 to 1 (below 0: not defined). When given, the
   // regions are filled on the agreement scale (agreement_scale.h) in place
   // of `colours`, region numbers on dark fills are written in white, and
   // the scale's legend stands right of the frame. Empty: none of it.
   std::vector<double> agreement{};
+  // With `agreement`: the scale runs from the lowest to the highest value
+  // the regions have (AgreementDataRange), and the legend says so and gives
+  // those values; off, it runs from 0 to 1.
+  bool agreementSpansData = false;
 
   bool operator==(const PictureOptions&) const = default;
   // The publication labels of `zenphal-cli --label`: numbers and range values.

@@ -222,6 +222,48 @@ class AgreementGuiTest : public QObject {
     QCOMPARE(StandaloneView(doc_, view_->Options()), before);
   }
 
+  // The scale may span the data's range: the lowest agreement gets the
+  // scale's first colour, the highest its last, and the legend says so.
+  void AgreementScaleMaySpanTheData() {
+    QAction* span = frame_->Command(kIdViewAgreementSpansData);
+    QVERIFY(span->isCheckable());
+    QVERIFY(!span->isChecked());
+    doc_->Compute(BuildComputation(Members()), view_);
+    QVERIFY(span->isEnabled());
+    const DecompositionAgreement* agreement = view_->Agreement();
+    QVERIFY(agreement);
+    const std::vector<double> values = AgreementValues(*agreement);
+    const auto [lo, hi] = AgreementDataRange(values);
+    QVERIFY2(hi > lo && (lo > 0.0 || hi < 1.0), qPrintable(QStringLiteral("%1 %2").arg(lo).arg(hi)));
+    QCOMPARE(OnAgreementScale(lo, lo, hi), 0.0);
+    QCOMPARE(OnAgreementScale(hi, lo, hi), 1.0);
+    QCOMPARE(OnAgreementScale(-1.0, lo, hi), -1.0);
+    QCOMPARE(AgreementDataRange({0.5, -1.0, 0.5}), (std::pair<double, double>{0.0, 1.0}));
+
+    frame_->Command(kIdViewColourByAgreement)->trigger();
+    span->trigger();
+    PictureOptions expected;
+    expected.agreement = values;
+    expected.agreementSpansData = true;
+    QCOMPARE(view_->ShownPictureOptions(), expected);
+    ViewOptions options;
+    options.colourByAgreement = true;
+    options.agreementSpansData = true;
+    const QImage shown = StandaloneView(doc_, options);
+    const CDecomposition& d = doc_->Decomposition();
+    for (const auto& [region, pixel] : InnerPixels(d, shown)) {
+      const double value = *agreement->regions[region].Agreement();
+      QCOMPARE(QColor(shown.pixel(pixel)), AgreementColour((value - lo) / (hi - lo)));
+    }
+    // Export Picture offers the same, starting as the view shows it.
+    QCOMPARE(Rgb(DecompositionImage(d, view_->font(), expected)), shown.copy(QRect(QPoint(0, 0), view_->PictureSize())));
+    // The legend's caption says which scale it is.
+    QVERIFY(AgreementLegendRect(view_->fontMetrics(), false, lo, hi).width() >=
+            view_->fontMetrics().horizontalAdvance(QString::fromLatin1(kAgreementLegendSpanTitle)));
+    span->trigger();
+    frame_->Command(kIdViewColourByAgreement)->trigger();
+  }
+
   void StoredDocumentsKeepTheReference() {
     QTemporaryDir dir;
     doc_->Compute(BuildComputation(Members()), view_);

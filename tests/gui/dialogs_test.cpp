@@ -233,7 +233,7 @@ class DialogsTest : public QObject {
     // Through the button and its chooser.
     {
       OnModal<QFileDialog> chooser([&](QFileDialog* d) {
-        QCOMPARE(d->nameFilters(), (QStringList{"Text Files (*.txt)", "All Files (*.*)"}));
+        QCOMPARE(d->nameFilters(), QStringList{"Text Files (*.txt)"} + StructureFileFilters() + QStringList{"All Files (*.*)"});
         QCOMPARE(d->defaultSuffix(), QStringLiteral("txt"));
         d->selectFile(path);
         QMetaObject::invokeMethod(d, "accept");
@@ -244,7 +244,7 @@ class DialogsTest : public QObject {
     QCOMPARE(TextBox(&dialog, 1006)->toPlainText(), TextBox(&dialog, 1007)->toPlainText());
     {
       OnModal<QFileDialog> chooser([&](QFileDialog* d) {
-        QCOMPARE(d->nameFilters(), (QStringList{"Text Files(*.txt)", "All Files (*.*)"}));
+        QCOMPARE(d->nameFilters(), QStringList{"Text Files(*.txt)"} + StructureFileFilters() + QStringList{"All Files (*.*)"});
         d->reject();
       });
       FindControlAs<QPushButton>(&dialog, 1020)->click();
@@ -476,10 +476,48 @@ class DialogsTest : public QObject {
       auto* shownBar = FindControlAs<QProgressBar>(shown, kIdProgressBar);
       connect(shownBar, &QProgressBar::valueChanged, shown, [&](int v) { positions << v; });
     });
+    QString status;
+    OnModal<CProgressDlg> statusWatch([&](CProgressDlg* shown) {
+      QTimer::singleShot(600, shown, [&status, shown] { status = shown->StatusText(); });
+    });
     RunWithProgress(*computation, nullptr);
     QCOMPARE(computation->Decomposition().PolygonCount(), 26);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
     for (int p : positions) QVERIFY(p >= 0 && p < 100);
+    // The bar never goes back.
+    for (qsizetype i = 1; i < positions.size(); ++i) QVERIFY(positions[i] >= positions[i - 1]);
+    if (!status.isEmpty()) {
+      QVERIFY2(status.startsWith(QStringLiteral("Regions found: ")), qPrintable(status));
+      QVERIFY(status.contains(QStringLiteral("Probes: ")));
+    }
+  }
+
+  void ProgressStatusAndEstimate() {
+    CProgressDlg dialog;
+    auto* status = FindControlAs<QLabel>(&dialog, kIdProgressStatus);
+    QVERIFY(status);
+    // Above the bar, inside the dialog.
+    QVERIFY(status->geometry().bottom() < FindControlAs<QProgressBar>(&dialog, kIdProgressBar)->geometry().top());
+    QCOMPARE(status->text(), QStringLiteral("Regions found: 0    Probes: 0    Elapsed: 0:00"));
+    dialog.Counters().probes = 1234;
+    dialog.Counters().polygons = 12;
+    dialog.UpdateStatus();
+    QVERIFY(dialog.StatusText().startsWith(QStringLiteral("Regions found: 12    Probes: 1234    Elapsed: 0:0")));
+    QCOMPARE(ProgressStatusText(114, 5, 65000), QStringLiteral("Regions found: 114    Probes: 5    Elapsed: 1:05"));
+    QCOMPARE(ProgressStatusText(1, 5, 3725000), QStringLiteral("Regions found: 1    Probes: 5    Elapsed: 1:02:05"));
+
+    // Before the first polygon is explored the bar rises as 1 - exp(-t / 5 s)
+    // through a share of at most 10 points: 1 after a second, 4 after three.
+    QCOMPARE(EstimatedPosition(0, 0, 0, 0, 1, 0), 0);
+    QCOMPARE(EstimatedPosition(1000, 0, 0, 0, 1, 0), 1);
+    QCOMPARE(EstimatedPosition(3000, 0, 0, 0, 0, 0), 4);
+    // Then the time per explored polygon: 10 explored in 20 s, 40 listed (a
+    // share of 2.5 points); a second later half a share more.
+    QCOMPARE(EstimatedPosition(21000, 20000, 22, 10, 40, 0), 23);
+    // At most nine tenths of the share, never back, never 100.
+    QCOMPARE(EstimatedPosition(90000, 20000, 22, 10, 40, 0), 24);
+    QCOMPARE(EstimatedPosition(20000, 20000, 22, 10, 40, 30), 30);
+    QCOMPARE(EstimatedPosition(90000, 1000, 99, 1, 1, 0), 99);
   }
 };
 

@@ -7,6 +7,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTextBrowser>
@@ -76,21 +77,21 @@ class ShellTest : public QObject {
     QCOMPARE(frame->Frames().size(), 1);
     QCOMPARE(app.Documents().size(), 1);
     QCOMPARE(frame->ActiveDocument()->Title(), QStringLiteral("ZENPH1"));
-    QCOMPARE(frame->windowTitle(), QStringLiteral("ZENPH - ZENPH1"));
+    QCOMPARE(frame->windowTitle(), QStringLiteral("ZENPH - ZENPH1[*]"));
     QVERIFY(!frame->ActiveDocument()->HasComputation());
     QVERIFY(frame->ActiveDocument()->Decomposition().PolygonCount() == 0);
 
     frame->Command(kIdFileNew)->trigger();
     QCOMPARE(frame->Frames().size(), 2);
     QCOMPARE(frame->ActiveDocument()->Title(), QStringLiteral("ZENPH2"));
-    QCOMPARE(frame->windowTitle(), QStringLiteral("ZENPH - ZENPH2"));
+    QCOMPARE(frame->windowTitle(), QStringLiteral("ZENPH - ZENPH2[*]"));
 
     // "&New Window" opens a second view of the same document.
     frame->Command(kIdWindowNew)->trigger();
     QCOMPARE(frame->Frames().size(), 3);
     QCOMPARE(app.Documents().size(), 2);
-    QCOMPARE(frame->Frames()[1]->windowTitle(), QStringLiteral("ZENPH2:1"));
-    QCOMPARE(frame->Frames()[2]->windowTitle(), QStringLiteral("ZENPH2:2"));
+    QCOMPARE(frame->Frames()[1]->windowTitle(), QStringLiteral("ZENPH2:1[*]"));
+    QCOMPARE(frame->Frames()[2]->windowTitle(), QStringLiteral("ZENPH2:2[*]"));
 
     // "&Close" closes the document with all its windows.
     frame->Command(kIdFileClose)->trigger();
@@ -139,9 +140,9 @@ class ShellTest : public QObject {
     QCOMPARE(MenuTexts(frame->menuBar()),
              (QStringList{"&File: &New\tCtrl+N | &Open...\tCtrl+O | &Close | &Save\tCtrl+S | Save &As... | "
                                       "&Export Picture... | - | E&xit",
-                          "Compute: Start Compute | Example Demo | View All Alignment",
+                          "Compute: Start Compute | Example Demo | Change &Scores... | View All Alignment",
                           "&View: Region &Numbers | &Colour Regions | &Axis Values | - | &Fit Picture to Window | - | "
-                          "Colour by Agreement",
+                          "Colour by Agreement | Agreement Scale over the &Data's Range | - | Zoom &In\tCtrl++ | Zoom &Out\tCtrl+- | Actual &Size\tCtrl+0",
                           "&Window: &New Window | &Cascade | &Tile | &Arrange Icons",
                           "&Help: &About ZENPH... | Help Topic"}));
     const QList<std::pair<int, QString>> numbered = {
@@ -151,7 +152,8 @@ class ShellTest : public QObject {
         {57648, "&New Window"},      {57650, "&Cascade"},              {57651, "&Tile"},
         {57649, "&Arrange Icons"},   {57664, "&About ZENPH..."},       {32773, "Help Topic"},
         {32779, "&Export Picture..."}, {32780, "Region &Numbers"},  {32781, "&Colour Regions"},
-        {32782, "&Axis Values"},     {32783, "&Fit Picture to Window"}, {32784, "Colour by Agreement"}};
+        {32782, "&Axis Values"},     {32783, "&Fit Picture to Window"}, {32784, "Colour by Agreement"},
+        {32785, "Change &Scores..."}};
     for (const auto& [id, text] : numbered) {
       QAction* action = frame->findChild<QAction*>(QStringLiteral("command%1").arg(id));
       QVERIFY2(action, qPrintable(text));
@@ -284,7 +286,8 @@ class ShellTest : public QObject {
     doc->Compute(BuildComputation(input), frame);
     QVERIFY(frame->Command(kIdFileSave)->isEnabled());
     QVERIFY(app.DoSave(doc, path));
-    QCOMPARE(frame->windowTitle(), QStringLiteral("ZENPH - trna.zenph"));
+    QCOMPARE(frame->windowTitle(), QStringLiteral("ZENPH - trna.zenph[*]"));
+    QVERIFY(!frame->isWindowModified());
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const ComputationInput stored = DocumentFromJson(file.readAll().toStdString());
@@ -419,7 +422,13 @@ class ShellTest : public QObject {
 
     CAboutDlg about;
     QCOMPARE(about.windowTitle(), QStringLiteral("About ZENPH"));
-    QCOMPARE(about.size(), DialogUnits(about.font()).Size(235, 55));
+    // The usual box with the licence and how to cite under it.
+    QCOMPARE(about.size(), DialogUnits(about.font()).Size(235, 160));
+    auto* licence = about.findChild<QPlainTextEdit*>(QStringLiteral("licence"));
+    QVERIFY(licence && licence->isReadOnly());
+    QVERIFY(licence->geometry().top() >= DialogUnits(about.font()).Rect(0, 0, 235, 55).bottom());
+    QVERIFY(licence->toPlainText().contains(QStringLiteral("MIT License")));
+    QVERIFY(licence->toPlainText().startsWith(QStringLiteral("How to cite: Zenphal 1.0")));
     QStringList labels;
     for (QLabel* label : about.findChildren<QLabel*>()) labels << label->text();
     QVERIFY(labels.contains(QStringLiteral("ZENPH Version 1.0")));

@@ -37,6 +37,7 @@
 #include "render/decomposition_picture.h"
 #include "render/frame_mapping.h"
 #include "render/picture_export.h"
+#include "render/number_placement.h"
 #include "render/picture_labels.h"
 #include "render/regions.h"
 
@@ -183,10 +184,11 @@ class ViewTest : public QObject {
     const QImage plain = StandaloneView(doc_, {});
     PictureOptions exportNumbers;
     exportNumbers.numbers = true;
+    exportNumbers.fitNumbers = true;  // where they fit, as Export Picture writes them
     const QImage exported = Rgb(DecompositionImage(d, view_->font(), exportNumbers));
     QCOMPARE(shown.copy(QRect(QPoint(0, 0), exported.size())), exported);
-    // What changed lies in the numbers' boxes, one per polygon, "1" to "26"
-    // in the report's order (the labels of `zenphal-cli --label` too).
+    // The labels of `zenphal-cli --label`: one per polygon, "1" to "26" in
+    // the report's order, at the centroids.
     const std::vector<PictureLabel> labels = RegionNumberLabels(view_->fontMetrics(), d);
     QCOMPARE(int(labels.size()), d.PolygonCount());
     const std::vector<PictureLabel> cliLabels = DecompositionLabels(view_->fontMetrics(), d);
@@ -194,13 +196,27 @@ class ViewTest : public QObject {
       QCOMPARE(labels[i].text, QString::number(i + 1));
       QCOMPARE(cliLabels[i].box, labels[i].box);
     }
+    // What the view changed lies in the placed numbers' boxes and on the lines
+    // that lead to them.
+    const std::vector<PlacedNumber> placed = PlaceRegionNumbers(view_->fontMetrics(), d, BuildRegionMap(d), QTransform(),
+                                                                QRectF(kFrameLeft, kFrameTop, kFrameSide, kFrameSide));
+    QVERIFY(!placed.empty());
+    const auto nearLine = [](const QLineF& line, QPointF p) {
+      const QPointF d = line.p2() - line.p1();
+      const double len2 = QPointF::dotProduct(d, d);
+      const double t = len2 > 0 ? std::clamp(QPointF::dotProduct(p - line.p1(), d) / len2, 0.0, 1.0) : 0.0;
+      const QPointF q = line.p1() + t * d;
+      return std::hypot(p.x() - q.x(), p.y() - q.y()) <= 3.0;
+    };
     int changed = 0;
     for (int y = 0; y < shown.height(); ++y) {
       for (int x = 0; x < shown.width(); ++x) {
         if (shown.pixel(x, y) == plain.pixel(x, y)) continue;
         ++changed;
         bool inLabel = false;
-        for (const PictureLabel& label : labels) inLabel |= label.box.adjusted(-1, -1, 1, 1).contains(x, y);
+        for (const PlacedNumber& p : placed) {
+          inLabel |= p.box.adjusted(-2, -2, 2, 2).contains(QPointF(x, y)) || (!p.inside && nearLine(p.leader, QPointF(x, y)));
+        }
         if (!inLabel) QFAIL(qPrintable(QStringLiteral("pixel %1,%2 outside the numbers").arg(x).arg(y)));
       }
     }
