@@ -292,6 +292,7 @@ int RunBatch(const BatchOptions& o) {
   }
 
   const size_t total = plan.pairs.size();
+  for (const BatchPair& pair : plan.pairs) plan.allPairs.push_back(pair.name);
   if (shards > 1) {
     std::vector<BatchPair> mine;
     for (size_t k = static_cast<size_t>(shard - 1); k < total; k += static_cast<size_t>(shards)) {

@@ -62,14 +62,13 @@ void BatchProgress::SetPercent(int worker, int percent) {
   if (std::chrono::duration<double>(Clock::now() - drawn_).count() > 0.2) Draw();
 }
 
-void BatchProgress::Finished(int worker, const PairSummary& s) {
+void BatchProgress::Finished(int worker, const PairSummary& s, const std::string& incompleteReason) {
   const std::lock_guard lock(mutex_);
   ++finished_;
   percent_[static_cast<size_t>(worker)] = -1;
   if (bar_) Clear();
-  if (s.incomplete && quiet_ < 2) {
-    std::fprintf(stderr, "zenphal-cli: warning: %s: the search hit one of its loop bounds; the decomposition may be "
-                         "incomplete\n", s.pair.c_str());
+  if (!incompleteReason.empty() && quiet_ < 2) {
+    std::fprintf(stderr, "zenphal-cli: warning: %s: %s\n", s.pair.c_str(), incompleteReason.c_str());
   }
   if (!quiet_ && !bar_) {
     std::string agreement;

@@ -24,7 +24,9 @@ class BatchProgress {
   // The decomposition's progress of one worker's pair, for the bar; none
   // when there is no bar.
   ProgressFactory PairProgress(int worker);
-  void Finished(int worker, const PairSummary& summary);
+  // incompleteReason: why the pair's decomposition may be incomplete
+  // (CDecomposition::IncompleteReason), told as a warning; empty when it is not.
+  void Finished(int worker, const PairSummary& summary, const std::string& incompleteReason);
   void Failed(int worker, const std::string& pair, const std::string& message);
   // The worker's pair ended without a result, told elsewhere.
   void Stopped(int worker);

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <thread>
 
 #include "cli/batch_progress.h"
@@ -61,7 +62,32 @@ PairInput InputOf(const BatchPlan& plan, const BatchPair& pair) {
 struct PairState {
   std::optional<PairSummary> done;
   std::string damage;
+  // With done: the pair's report in the line ends now asked for, when the
+  // folder holds it with the others; done records its digest. The pair is
+  // done once the report and the record are written.
+  std::optional<std::string> rewrite;
 };
+
+bool HoldsLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
+
+// The report of a pair in the other line ends, converted exactly, or nothing
+// when it cannot be: a report ends every line with CR LF (or, with LF, with
+// LF alone), and holds CR or LF nowhere else unless a structure's text does.
+std::optional<std::string> InOtherLineEnds(const BatchPlan& plan, const BatchPair& pair, const std::string& report,
+                                           LineEnds asked) {
+  if (asked == LineEnds::kLf) return WithLineEnds(report, LineEnds::kLf);
+  for (const size_t s : {pair.first, pair.second}) {
+    if (HoldsLineBreak(plan.sources[s].bases) || HoldsLineBreak(plan.sources[s].stems)) return std::nullopt;
+  }
+  if (report.find('\r') != std::string::npos) return std::nullopt;
+  std::string text;
+  text.reserve(report.size() + report.size() / 16);
+  for (const char c : report) {
+    if (c == '\n') text += '\r';
+    text += c;
+  }
+  return text;
+}
 
 // Throws InputError when the pair's record, read back whole, comes from
 // other input: those files are another run's, never replaced.
@@ -94,6 +120,7 @@ PairState StateOf(const BatchPlan& plan, const BatchPair& pair) {
   // computed again, with it, as when the report is missing.
   std::vector<std::string> files = {pair.name + ".json"};
   if (plan.reports) files.push_back(pair.name + ".txt");
+  std::string report;
   for (const std::string& file : files) {
     const std::string filePath = InFolder(plan, file);
     const auto recorded = std::find_if(stored.files.begin(), stored.files.end(),
@@ -103,12 +130,24 @@ PairState StateOf(const BatchPlan& plan, const BatchPair& pair) {
       return {std::nullopt, path + ": the record holds no digest of " + file};
     }
     try {
-      if (Sha256Hex(ReadInputFile(filePath)) != recorded->second) {
+      std::string text = ReadInputFile(filePath);
+      if (Sha256Hex(text) != recorded->second) {
         return {std::nullopt, filePath + ": the file is not the one written (it was cut short or edited)"};
       }
+      if (file.ends_with(".txt")) report = std::move(text);
     } catch (const FileReadError& e) {
       return {std::nullopt, e.kind == FileReadError::Kind::kNotFound ? filePath + ": the file is missing"
                                                                        : std::string(e.what())};
+    }
+  }
+  // The report as written ends its lines with CR LF exactly when it holds
+  // one: its fixed text has line ends, and the LF form keeps no CR LF.
+  std::optional<std::string> rewrite;
+  if (plan.reports && (report.find("\r\n") != std::string::npos) != (plan.lineEnds == LineEnds::kCrLf)) {
+    rewrite = InOtherLineEnds(plan, pair, report, plan.lineEnds);
+    if (!rewrite) return {};  // computed anew, with the line ends asked for
+    for (auto& [file, digest] : stored.files) {
+      if (file == pair.name + ".txt") digest = Sha256Hex(*rewrite);
     }
   }
   // Named as now: the same structures may come from another spelling.
@@ -117,7 +156,7 @@ PairState StateOf(const BatchPlan& plan, const BatchPair& pair) {
   stored.rna2 = plan.sources[pair.second].label;
   stored.member1 = plan.sources[pair.first].name;
   stored.member2 = plan.sources[pair.second].name;
-  return {std::move(stored), {}};
+  return {std::move(stored), {}, std::move(rewrite)};
 }
 
 std::vector<PairState> StatesOf(const BatchPlan& plan) {
@@ -168,8 +207,10 @@ class FolderLock {
     const auto gate = FileLock::Take(gatePath_, FileLock::Mode::kExclusive, /*wait=*/true, &unsupported);
     if (!gate) {
       // Refusing would leave such a file system without batch runs at all.
-      std::cerr << "zenphal-cli: batch: warning: " << plan.out << ": the file system takes no locks ("
-                << unsupported << "); runs on this folder at once are not kept apart\n";
+      if (plan.quiet < 2) {
+        std::cerr << "zenphal-cli: batch: warning: " << plan.out << ": the file system takes no locks ("
+                  << unsupported << "); runs on this folder at once are not kept apart\n";
+      }
       return;
     }
     const std::string key = SettingsKey(plan);
@@ -226,8 +267,10 @@ class FolderLock {
   std::unique_ptr<FileLock> run_;
 };
 
-// One pair: decompose, measure, write its files (the summary last).
-PairSummary ComputePair(const BatchPlan& plan, const BatchPair& pair, ProgressFactory progress, int workers) {
+// One pair: decompose, measure, write its files (the summary last). Sets
+// incompleteReason to why the decomposition may be incomplete, if it may.
+PairSummary ComputePair(const BatchPlan& plan, const BatchPair& pair, ProgressFactory progress, int workers,
+                        std::string& incompleteReason) {
   const StructureSource& a = plan.sources[pair.first];
   const StructureSource& b = plan.sources[pair.second];
   const Clock::time_point start = Clock::now();
@@ -258,6 +301,7 @@ PairSummary ComputePair(const BatchPlan& plan, const BatchPair& pair, ProgressFa
   s.seconds = seconds.count();
   s.incomplete = computation.Decomposition().Incomplete();
   s.certified = computation.Decomposition().Certified();
+  incompleteReason = s.incomplete ? computation.Decomposition().IncompleteReason() : std::string();
   s.pointPolygon = robustness.polygon + 1;
   s.robustness = robustness.share;
   s.optimalAtPoint = robustness.optimalPolygons;
@@ -302,8 +346,9 @@ void Work(const BatchPlan& plan, const std::vector<size_t>& todo, std::vector<st
     const BatchPair& pair = plan.pairs[todo[k]];
     progress.Started(worker, pair.name);
     try {
-      PairSummary s = ComputePair(plan, pair, progress.PairProgress(worker), workers);
-      progress.Finished(worker, s);
+      std::string incompleteReason;
+      PairSummary s = ComputePair(plan, pair, progress.PairProgress(worker), workers, incompleteReason);
+      progress.Finished(worker, s, incompleteReason);
       const std::lock_guard lock(shared.mutex);
       done[todo[k]] = std::move(s);
     } catch (const Cancelled&) {
@@ -335,13 +380,41 @@ void WriteSummary(const BatchPlan& plan, const std::vector<std::optional<PairSum
   WriteFileAtomically(plan.summary, table, plan.summaryInFolder ? LinkPolicy::kRefuse : LinkPolicy::kFollow);
 }
 
-// The notes on pairs found damaged, each naming the file.
+// The warnings on pairs found damaged, each naming the file.
 void PrintDamage(const BatchPlan& plan, const std::vector<PairState>& states, const char* consequence) {
+  if (plan.quiet >= 2) return;
   for (size_t k = 0; k < states.size(); ++k) {
     if (!states[k].damage.empty()) {
       std::cerr << "zenphal-cli: batch: " << states[k].damage << "; the pair " << plan.pairs[k].name << " "
                 << consequence << "\n";
     }
+  }
+}
+
+// The notes on reports whose line ends are not those asked for.
+void PrintRewrites(const BatchPlan& plan, const std::vector<PairState>& states, const char* consequence) {
+  if (plan.quiet >= 1) return;
+  const char* asked = plan.lineEnds == LineEnds::kLf ? "LF" : "CR LF";
+  for (size_t k = 0; k < states.size(); ++k) {
+    if (states[k].rewrite) {
+      std::cerr << "zenphal-cli: batch: " << PairReportPath(plan, plan.pairs[k])
+                << ": the report's lines do not end with " << asked << " as asked; it " << consequence << "\n";
+    }
+  }
+}
+
+// Each such report in the line ends asked for, then its record with the
+// report's new digest: a run killed in between leaves a report whose
+// digest is not recorded, and the pair is computed anew.
+void Rewrite(const BatchPlan& plan, std::vector<PairState>& states) {
+  for (size_t k = 0; k < states.size(); ++k) {
+    if (!states[k].rewrite) continue;
+    const BatchPair& pair = plan.pairs[k];
+    OutputSet files;
+    files.Stage(PairReportPath(plan, pair), *states[k].rewrite, LinkPolicy::kRefuse);
+    files.Stage(PairSummaryPath(plan, pair), PairSummaryJsonText(*states[k].done), LinkPolicy::kRefuse);
+    files.Commit();
+    states[k].rewrite.reset();
   }
 }
 
@@ -357,9 +430,25 @@ std::vector<std::string> PairFileNames(const std::string& name) {
 }
 
 void CheckBatchOutputs(const BatchPlan& plan) {
+  const std::string what = plan.summaryInFolder ? "the summary table" : "--summary";
+  // Not one of the files batch keeps in the folder for itself, under any
+  // spelling or through a link: the table would replace a lock, or be
+  // removed as a killed run's temporary.
+  {
+    std::error_code error;
+    const fs::path target = fs::weakly_canonical(fs::absolute(WriteTarget(plan.summary)), error);
+    const std::string name = target.filename().string();
+    if (!error && (name.starts_with(".zenphal-batch") || IsLeftTemporary(name))) {
+      const std::optional<std::string> folder = FileIdentity(target.parent_path().string());
+      if (folder && folder == FileIdentity((fs::path(plan.out) / "x").parent_path().string())) {
+        throw InputError(what + " names " + plan.summary + ", a name batch keeps for its own files in " + plan.out +
+                         " (its locks and temporaries); give the summary table another name");
+      }
+    }
+  }
   std::vector<NamedOutput> outputs;
   std::vector<std::string> derived;
-  outputs.push_back({plan.summaryInFolder ? "the summary table" : "--summary", plan.summary});
+  outputs.push_back({what, plan.summary});
   if (plan.summaryInFolder) derived.push_back(plan.summary);
   for (const BatchPair& pair : plan.pairs) {
     for (const std::string& path : {PairJsonPath(plan, pair), PairSummaryPath(plan, pair)}) {
@@ -371,6 +460,17 @@ void CheckBatchOutputs(const BatchPlan& plan) {
       derived.push_back(PairReportPath(plan, pair));
     }
   }
+  // The other shards' pairs write into the same folder: the summary table
+  // must not be one of their files either.
+  std::set<std::string> ours;
+  for (const BatchPair& pair : plan.pairs) ours.insert(pair.name);
+  for (const std::string& name : plan.allPairs) {
+    if (ours.count(name) > 0) continue;
+    for (const std::string& file : PairFileNames(name)) {
+      if (!plan.reports && file.ends_with(".txt")) continue;
+      outputs.push_back({"pair '" + name + "' (of another shard)", InFolder(plan, file)});
+    }
+  }
   CheckOutputsApart(outputs, plan.inputs);
   for (const std::string& path : derived) CheckOwnTarget(path);
 }
@@ -378,8 +478,10 @@ void CheckBatchOutputs(const BatchPlan& plan) {
 int ListBatchPlan(const BatchPlan& plan) {
   const std::vector<PairState> states = StatesOf(plan);
   PrintDamage(plan, states, "is to be computed anew");
+  PrintRewrites(plan, states, "is to be rewritten");
   std::vector<std::optional<PairSummary>> done;
-  for (const PairState& state : states) done.push_back(state.done);
+  // A report to rewrite is not done yet, though nothing is to be computed.
+  for (const PairState& state : states) done.push_back(state.rewrite ? std::nullopt : state.done);
   std::string text = "pair\trna1\trna2\tstate\n";
   for (size_t k = 0; k < plan.pairs.size(); ++k) {
     const BatchPair& p = plan.pairs[k];
@@ -394,6 +496,8 @@ int RunBatchPlan(const BatchPlan& plan) {
   const FolderLock lock(plan);
   std::vector<PairState> states = StatesOf(plan);
   PrintDamage(plan, states, "is computed anew");
+  PrintRewrites(plan, states, "is rewritten");
+  Rewrite(plan, states);
   std::vector<std::optional<PairSummary>> done;
   for (PairState& state : states) done.push_back(std::move(state.done));
   std::vector<size_t> todo;

@@ -26,6 +26,7 @@ struct BatchPair {
 struct BatchPlan {
   std::vector<StructureSource> sources;  // every structure once
   std::vector<BatchPair> pairs;          // the shard's pairs, in list order
+  std::vector<std::string> allPairs;     // every pair's name, other shards' too
   ComputationInput scores;               // scores and ranges; no structures
   float x = 0.0f, y = 0.0f;              // the robustness figure's point
   std::string out;                       // the output folder
@@ -51,8 +52,11 @@ std::vector<std::string> PairFileNames(const std::string& name);
 
 // Before the folder is created or locked: throws InputError when an output
 // (the summary table, a pair's file) is one of the inputs or two outputs
-// are one file (CheckOutputsApart), and WriteError when a name batch
-// derives in the folder is a symbolic link or not a regular file.
+// are one file (CheckOutputsApart; the summary table is compared with the
+// files of every pair, other shards' too), or when the summary table would
+// be one of batch's own files in the folder (its locks, the writer's
+// temporaries); throws WriteError when a name batch derives in the folder is
+// a symbolic link or not a regular file.
 void CheckBatchOutputs(const BatchPlan& plan);
 
 // Prints "pair rna1 rna2 state" lines (state "done" or "to do") to stdout.
@@ -62,8 +66,10 @@ int ListBatchPlan(const BatchPlan& plan);
 // Locks the folder, computes every pair that is not done, writes the
 // summary table, and returns the exit status (see RunBatch). A pair is done
 // when its record reads back whole, holds this input, and the digests of
-// its files match; a damaged pair is computed anew, with a note naming the
-// file. Throws InputError when another batch holds the folder with other
+// its files match; a damaged pair is computed anew, with a warning naming the
+// file. A report written with the other line ends is rewritten with those
+// asked for (its record's digest with it), or computed anew when its text
+// cannot be converted exactly. Throws InputError when another batch holds the folder with other
 // settings or the same shard, or when the folder holds a pair's results for
 // other input, and WriteError when an output cannot be written (after the
 // pairs under way have finished).

@@ -22,21 +22,6 @@ namespace fs = std::filesystem;
 
 std::string SystemReason(int error) { return std::strerror(error); }
 
-// The target a write should replace: a symbolic link's file rather than the
-// link itself, even when that file does not exist yet.
-std::string ResolveTarget(const std::string& path) {
-  std::error_code error;
-  if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
-  fs::path resolved = fs::absolute(path, error);
-  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(resolved, error)); ++hops) {
-    const fs::path target = fs::read_symlink(resolved, error);
-    if (error) return path;
-    resolved = target.is_absolute() ? target : resolved.parent_path() / target;
-  }
-  resolved = fs::weakly_canonical(resolved, error);
-  return error ? path : resolved.string();
-}
-
 std::string FolderOf(const std::string& target) {
   const fs::path parent = fs::path(target).parent_path();
   return parent.empty() ? std::string(".") : parent.string();
@@ -147,6 +132,19 @@ class HeldSignals {
 
 }  // namespace
 
+std::string WriteTarget(const std::string& path) {
+  std::error_code error;
+  if (!fs::is_symlink(fs::symlink_status(path, error))) return path;
+  fs::path resolved = fs::absolute(path, error);
+  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(resolved, error)); ++hops) {
+    const fs::path target = fs::read_symlink(resolved, error);
+    if (error) return path;
+    resolved = target.is_absolute() ? target : resolved.parent_path() / target;
+  }
+  resolved = fs::weakly_canonical(resolved, error);
+  return error ? path : resolved.string();
+}
+
 WriteError::WriteError(std::string path_, std::string what, std::string reason_)
     : std::runtime_error(path_ + ": " + what + ": " + reason_), path(std::move(path_)), reason(std::move(reason_)) {}
 
@@ -186,7 +184,7 @@ void OutputSet::Stage(const std::string& path, std::string_view bytes, LinkPolic
       return;
     }
   }
-  const std::string target = ResolveTarget(path);
+  const std::string target = WriteTarget(path);
   staged_.push_back({path, target, WriteTemporary(path, target, bytes, /*followLinks=*/true), {}});
 }
 
@@ -286,7 +284,7 @@ std::optional<std::string> FileIdentity(const std::string& path) {
     return "inode " + std::to_string(info.st_dev) + ":" + std::to_string(info.st_ino);
   }
   std::error_code error;
-  const fs::path canonical = fs::weakly_canonical(fs::absolute(ResolveTarget(path)), error);
+  const fs::path canonical = fs::weakly_canonical(fs::absolute(WriteTarget(path)), error);
   if (error) return std::nullopt;
   return "path " + canonical.string();
 }

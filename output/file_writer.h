@@ -78,6 +78,11 @@ class OutputSet {
 // checking every output before long work. Creates and removes a temporary.
 void CheckCanWrite(const std::string& path, LinkPolicy links = LinkPolicy::kFollow);
 
+// The file a write of path with LinkPolicy::kFollow replaces: a symbolic
+// link's file (absolute, its folders canonical) rather than the link itself,
+// even when that file does not exist yet; path itself when it is no link.
+std::string WriteTarget(const std::string& path);
+
 // Throws the WriteError that Stage(path, ..., LinkPolicy::kRefuse) gives a
 // target that is a symbolic link or not a regular file, without writing
 // anything: for checking many derived names before long work.

@@ -583,4 +583,129 @@ TEST(CliBatch, FiftyKillsWithDamageInBetweenEndAsOneRun) {
   EXPECT_EQ(now, before);
 }
 
+
+// The line ends asked for hold for every report in the folder, those of
+// earlier runs too: a report written with the others is rewritten (its
+// record's digest with it), never taken as done as it is.
+TEST(CliBatch, EveryReportHasTheLineEndsOfTheLastRun) {
+  const std::string list = Write("ends.tsv", "example:1\texample:2\ta\nexample:5\texample:6\tb\n");
+  const std::string crlf = Folder("ends-crlf"), lf = Folder("ends-lf"), out = Folder("ends");
+  ASSERT_EQ(RunCli("batch " + list + " --out " + crlf + " --reports -q").status, 0);
+  ASSERT_EQ(RunCli("batch " + list + " --out " + lf + " --reports -q --line-ends lf").status, 0);
+  const auto reportsAre = [&](const std::string& like) {
+    for (const std::string pair : {"a", "b"}) {
+      EXPECT_EQ(ReadFile(out + "/" + pair + ".txt"), ReadFile(like + "/" + pair + ".txt")) << pair << " as in " << like;
+    }
+  };
+  for (const std::string pair : {"a", "b"}) {
+    const std::string report = ReadFile(lf + "/" + pair + ".txt");
+    EXPECT_EQ(report.find('\r'), std::string::npos);
+    EXPECT_NE(ReadFile(crlf + "/" + pair + ".txt").find("\r\n"), std::string::npos);
+  }
+
+  ASSERT_EQ(RunCli("batch " + list + " --out " + out + " --reports -q --line-ends lf").status, 0);
+  // Nothing to compute, yet not done as asked.
+  Result r = RunCli("batch " + list + " --out " + out + " --reports --list");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "pair\trna1\trna2\tstate\na\texample:1\texample:2\tto do\nb\texample:5\texample:6\tto do\n");
+  r = RunCli("batch " + list + " --out " + out + " --reports");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("zenphal-cli: batch: " + out + "/a.txt: the report's lines do not end with CR LF as asked; "
+                       "it is rewritten"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("2 pairs: 2 done before, 0 to compute"), std::string::npos) << r.err;
+  reportsAre(crlf);
+  // The records hold the new digests: the next run takes both as done.
+  r = RunCli("batch " + list + " --out " + out + " --reports");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err.find("rewritten"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("2 pairs: 2 done before, 0 to compute"), std::string::npos) << r.err;
+
+  // One pair rewritten, the other computed: one kind of line end.
+  fs::remove(out + "/b.summary.json");
+  r = RunCli("batch " + list + " --out " + out + " --reports --line-ends lf");
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("1 done before, 1 to compute"), std::string::npos) << r.err;
+  reportsAre(lf);
+  fs::remove(out + "/a.json");
+  r = RunCli("batch " + list + " --out " + out + " --reports -q");
+  ASSERT_EQ(r.status, 0) << r.err;
+  reportsAre(crlf);
+  r = RunCli("batch " + list + " --out " + out + " --reports --line-ends crlf");
+  EXPECT_NE(r.err.find("2 pairs: 2 done before, 0 to compute"), std::string::npos) << r.err;
+  const auto rows = Summary(out + "/summary.tsv"), cleanRows = Summary(crlf + "/summary.tsv");
+  ASSERT_EQ(rows.size(), 2u);
+  for (const auto& [pair, row] : rows) {
+    auto a = row, b = cleanRows.at(pair);
+    a.erase("seconds");
+    b.erase("seconds");
+    EXPECT_EQ(a, b) << pair;
+  }
+}
+
+// --summary is checked against the files of every pair, those of the other
+// shards too, and never names a lock or temporary of the folder's own.
+TEST(CliBatch, SummaryIsNoFileOfAnotherShardNorOfTheFolder) {
+  const std::string list = Write("shards.tsv", "example:1\texample:2\ta\nexample:5\texample:6\tb\n");
+  const std::string out = Folder("summary-names");
+  for (const std::string file : {"b.json", "b.summary.json"}) {
+    const Result r = RunCli("batch " + list + " --out " + out + " --shard 1/2 --summary " + out + "/" + file);
+    EXPECT_EQ(r.status, 2) << file;
+    EXPECT_EQ(r.err, "zenphal-cli: --summary and pair 'b' (of another shard) name the same file, " + out + "/" + file +
+                         "; give each output a file of its own\n");
+  }
+  // Shard 2 done first: the other shard's run leaves its files alone.
+  ASSERT_EQ(RunCli("batch " + list + " --out " + out + " --shard 2/2 -q").status, 0);
+  const std::string bJson = ReadFile(out + "/b.json");
+  EXPECT_EQ(RunCli("batch " + list + " --out " + out + " --shard 1/2 --summary " + out + "/b.json").status, 2);
+  EXPECT_EQ(ReadFile(out + "/b.json"), bJson);
+  // The report only when reports are written.
+  EXPECT_EQ(RunCli("batch " + list + " --out " + out + " --shard 1/2 --reports --summary " + out + "/b.txt").status, 2);
+
+  fs::create_symlink(out + "/.zenphal-batch.lock", TempPath("lock-link"));
+  for (const std::string summary : {out + "/.zenphal-batch.lock", out + "/../summary-names/.zenphal-batch-1.lock",
+                                    out + "/.table.tsv.zenphal-aB3dE9", TempPath("lock-link")}) {
+    const std::string lock = ReadFile(out + "/.zenphal-batch.lock");
+    const Result r = RunCli("batch " + list + " --out " + out + " --summary " + summary);
+    EXPECT_EQ(r.status, 2) << summary;
+    EXPECT_EQ(r.err, "zenphal-cli: --summary names " + summary + ", a name batch keeps for its own files in " + out +
+                         " (its locks and temporaries); give the summary table another name\n");
+    EXPECT_EQ(ReadFile(out + "/.zenphal-batch.lock"), lock);
+  }
+  fs::remove(TempPath("lock-link"));
+  // Such names elsewhere are the user's to take.
+  EXPECT_EQ(RunCli("batch " + list + " --out " + out + " -q --summary " + TempPath(".zenphal-batch.lock")).status, 0);
+  fs::remove(TempPath(".zenphal-batch.lock"));
+}
+
+// Damage found in the folder is a warning: shown with -q, not with -qq. A
+// pair that may be incomplete is warned of with the decomposition's own
+// reason, as decompose gives it.
+TEST(CliBatch, WarningsFollowTheQuietLevel) {
+  const std::string list = Write("quiet.tsv", "example:1\texample:2\ta\n");
+  const std::string out = Folder("quiet");
+  ASSERT_EQ(RunCli("batch " + list + " --out " + out + " -q").status, 0);
+  for (const std::string quiet : {"-q", "-qq"}) {
+    std::ofstream(out + "/a.json", std::ios::binary | std::ios::trunc) << "{";
+    const Result r = RunCli("batch " + list + " --out " + out + " " + quiet);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, quiet == "-q" ? "zenphal-cli: batch: " + out + "/a.json: the file is not the one written (it was "
+                                     "cut short or edited); the pair a is computed anew\n"
+                                   : "")
+        << quiet;
+  }
+
+  // A pair whose search hits a loop bound (0.2 s).
+  const std::string scores = " --match 2 --mismatch 0,5 --gap 0,5";
+  const Result alone = RunCli("decompose example:5 example:6 -q" + scores);
+  ASSERT_EQ(alone.status, 0) << alone.err;
+  const std::string hard = Write("hard.tsv", "example:5\texample:6\th\n");
+  for (const std::string quiet : {"-q", "-qq"}) {
+    const Result r = RunCli("batch " + hard + " --out " + Folder("quiet-hard") + " " + quiet + scores);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string prefix = "zenphal-cli: warning: ";
+    EXPECT_EQ(r.err, quiet == "-qq" || alone.err.empty() ? "" : prefix + "h: " + alone.err.substr(prefix.size()))
+        << quiet;
+  }
+}
+
 }  // namespace
