@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "computation/computation.h"
+#include "computation/outputs.h"
 #include "python/agreement.h"
 #include "python/errors.h"
 #include "python/results.h"
@@ -33,7 +34,7 @@ void ApplyBaseSpelling(ComputationInput& input, bool normalise) {
 }
 
 Alignment Align(py::handle s1, py::handle s2, py::handle match, py::handle indel, py::handle mismatch,
-                py::handle gap, bool normaliseBases) {
+                py::handle gap, py::object progress, py::object cancel, bool normaliseBases) {
   ComputationInput input;
   input.match = ScoreArgument("match", InputField::kMatch, match);
   input.indel = ScoreArgument("indel", InputField::kIndel, indel);
@@ -41,8 +42,20 @@ Alignment Align(py::handle s1, py::handle s2, py::handle match, py::handle indel
   const float y = ScoreArgument("gap", InputField::kPointGap, gap);
   PutStructures(input, StructureArgument("s1", s1), StructureArgument("s2", s2));
   ApplyBaseSpelling(input, normaliseBases);
-  Computation computation(input);
-  return AlignAt(computation, x, y);
+
+  WatchedRun run(std::move(progress), std::move(cancel), WatchedRun::Report::kElapsed);
+  CancelFlag flag{false};
+  Alignment result;
+  // The tables too are built on the worker, as for decompose.
+  run.Run(
+      [&] {
+        Computation computation(input);
+        computation.SetCancelFlag(&flag);
+        result.point = computation.AlignAt(x, y);
+        result.report = PointReportText(computation, result.point);
+      },
+      flag);
+  return result;
 }
 
 std::unique_ptr<Decomposition> Decompose(py::handle s1, py::handle s2, py::handle match, py::handle indel,
@@ -94,7 +107,8 @@ std::unique_ptr<Decomposition> Decompose(py::handle s1, py::handle s2, py::handl
 void BindComputations(py::module_& m) {
   BindResults(m);
   m.def("align", &Align, py::arg("s1"), py::arg("s2"), py::kw_only(), py::arg("match") = 1.0,
-        py::arg("indel") = 0.5, py::arg("mismatch"), py::arg("gap"), py::arg("normalise_bases") = false,
+        py::arg("indel") = 0.5, py::arg("mismatch"), py::arg("gap"), py::arg("progress") = py::none(),
+        py::arg("cancel") = py::none(), py::arg("normalise_bases") = false,
         R"doc(The optimal alignment of two structures at one point of the score plane.
 
 s1, s2: Structures, or files or example:N to read them as Structure.read does.
@@ -103,8 +117,17 @@ non-negative numbers, or decimal texts read as zenphal-cli reads its options.
 normalise_bases: compare bases in upper case with T as U (--normalise-bases);
 off, bases are compared as written, and a StructureNote warns when the two
 are written apart in case or T/U for many bases.
-The same alignment as `zenphal-cli align S1 S2 --at MISMATCH,GAP`. Ctrl-C
-stops a long alignment (KeyboardInterrupt).)doc");
+The same alignment as `zenphal-cli align S1 S2 --at MISMATCH,GAP`.
+
+Two long structures take long to align (minutes for two of 1,000 bases with
+one deep helix; see the README's cost model). The alignment runs with the GIL
+released. progress, if given, is called on this thread as progress(seconds),
+the seconds spent so far as a float, at least once a second while it runs and
+once more at the end with the whole time taken; the values increase. cancel,
+if given, is called every few milliseconds; when it returns true the
+alignment stops and zenphal.Cancelled is raised (a threading.Event's is_set
+will do). Ctrl-C stops it with KeyboardInterrupt. An exception raised by
+either callable stops the alignment and propagates.)doc");
   m.def("decompose", &Decompose, py::arg("s1"), py::arg("s2"), py::kw_only(), py::arg("match") = 1.0,
         py::arg("indel") = 0.5, py::arg("mismatch") = py::make_tuple(0, 2), py::arg("gap") = py::make_tuple(0, 2),
         py::arg("reference") = py::none(), py::arg("progress") = py::none(), py::arg("cancel") = py::none(),

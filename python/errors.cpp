@@ -72,7 +72,7 @@ void WarnIncomplete(std::string_view message) { Warn(incompleteType, std::string
 void RegisterErrors(py::module_& m) {
   cancelledType = PyErr_NewExceptionWithDoc(
       "zenphal.Cancelled",
-      "Raised when the cancel callable given to decompose() returned true: the computation stopped and "
+      "Raised when the cancel callable given to align() or decompose() returned true: the computation stopped and "
       "nothing was returned. Ctrl-C raises KeyboardInterrupt instead.",
       PyExc_Exception, nullptr);
   structureNoteType = PyErr_NewExceptionWithDoc(

@@ -1,8 +1,11 @@
 #include "python/watched_run.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -52,8 +55,11 @@ void CheckCallable(const char* name, const py::object& value) {
 
 }  // namespace
 
-WatchedRun::WatchedRun(py::object progress, py::object cancel)
-    : progress_(std::move(progress)), cancel_(std::move(cancel)), shared_(std::make_shared<Shared>()) {
+WatchedRun::WatchedRun(py::object progress, py::object cancel, Report report)
+    : progress_(std::move(progress)),
+      cancel_(std::move(cancel)),
+      report_(report),
+      shared_(std::make_shared<Shared>()) {
   CheckCallable("progress", progress_);
   CheckCallable("cancel", cancel_);
 }
@@ -61,7 +67,7 @@ WatchedRun::WatchedRun(py::object progress, py::object cancel)
 WatchedRun::~WatchedRun() = default;
 
 ProgressFactory WatchedRun::Progress() {
-  if (progress_.is_none()) return {};
+  if (progress_.is_none() || report_ != Report::kPosition) return {};
   return [shared = shared_] { return std::make_unique<ProgressRelay>(shared); };
 }
 
@@ -73,6 +79,21 @@ void WatchedRun::Run(const std::function<void()>& work, CancelFlag& flag) {
     shared_->moved = false;
     shared_->error = nullptr;
   }
+  // For kElapsed: the next whole second to report at, and the last value
+  // reported (each value exceeds the one before).
+  const bool elapsed = report_ == Report::kElapsed && !progress_.is_none();
+  const auto start = std::chrono::steady_clock::now();
+  const auto secondsSoFar = [&start] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  double nextSecond = 1.0;
+  double lastReported = 0.0;
+  const auto reportElapsed = [&](double seconds) {
+    seconds = std::max(seconds, std::nextafter(lastReported, std::numeric_limits<double>::infinity()));
+    lastReported = seconds;
+    progress_(seconds);
+  };
+
   std::thread worker([&work, shared = shared_] {
     std::exception_ptr error;
     try {
@@ -110,6 +131,13 @@ void WatchedRun::Run(const std::function<void()>& work, CancelFlag& flag) {
       }
       if (moved) progress_(percent, polygons);
       if (done) break;
+      if (elapsed) {
+        const double seconds = secondsSoFar();
+        if (seconds >= nextSecond) {
+          reportElapsed(seconds);
+          nextSecond = std::floor(seconds) + 1.0;
+        }
+      }
       if (PyErr_CheckSignals() != 0) throw py::error_already_set();
       if (!cancel_.is_none() && py::bool_(cancel_())) {
         stop();
@@ -120,8 +148,10 @@ void WatchedRun::Run(const std::function<void()>& work, CancelFlag& flag) {
     if (worker.joinable()) stop();
     throw;
   }
+  const double seconds = secondsSoFar();
   worker.join();
   if (shared_->error) std::rethrow_exception(shared_->error);
+  if (elapsed) reportElapsed(seconds);
 }
 
 }  // namespace zenphal::python

@@ -18,15 +18,26 @@ namespace py = pybind11;
 
 class WatchedRun {
  public:
-  // progress: None or a callable taking (percent, polygons); cancel: None or
-  // a callable whose true result stops the work. TypeError otherwise.
-  WatchedRun(py::object progress, py::object cancel);
+  // What the progress callable is given.
+  enum class Report {
+    // (percent, polygons), where the work's Progress() puts them.
+    kPosition,
+    // (seconds,): the seconds since Run began, a float, at least once a
+    // second while the work runs and once more when it has ended without
+    // error. The values increase.
+    kElapsed,
+  };
+
+  // progress: None or a callable taking what report says; cancel: None or a
+  // callable whose true result stops the work. TypeError otherwise.
+  WatchedRun(py::object progress, py::object cancel, Report report = Report::kPosition);
   ~WatchedRun();
   WatchedRun(const WatchedRun&) = delete;
   WatchedRun& operator=(const WatchedRun&) = delete;
 
   // The progress display to hand to the decomposition; empty without a
-  // progress callable. Its calls only store the position for the watcher.
+  // progress callable or for kElapsed. Its calls only store the position for
+  // the watcher.
   ProgressFactory Progress();
 
   // Runs work, which must stop with Cancelled soon after flag is set, and
@@ -42,6 +53,7 @@ class WatchedRun {
   class ProgressRelay;
   py::object progress_;
   py::object cancel_;
+  Report report_;
   std::shared_ptr<Shared> shared_;
 };
 

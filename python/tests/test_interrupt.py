@@ -1,6 +1,7 @@
 """Long runs release the GIL and stop when asked: by the cancel callable, by
 Ctrl-C, by an exception from a callback. The module works on afterwards."""
 import os
+import random
 import signal
 import subprocess
 import threading
@@ -13,6 +14,29 @@ from conftest import BENCH_DATA, PYTHON
 
 # Two RNase P RNAs of 377 and 350 bases: their decomposition takes seconds.
 SLOW = (BENCH_DATA / "rnasep-a.dbn", BENCH_DATA / "rnasep-b.dbn")
+
+
+def deep_helix(length, seed):
+    """Random bases folded into one helix with bulges, about 40% of the bases
+    paired and all nested: the aligner's slowest kind of structure."""
+    rng = random.Random(seed)
+    sequence = "".join(rng.choice("ACGU") for _ in range(length))
+    pairs, i, j = [], 0, length - 1
+    while len(pairs) < 0.2 * length and j - i > 4:
+        step = rng.randrange(8)
+        if step == 0:
+            i += 1
+        elif step == 1:
+            j -= 1
+        else:
+            pairs.append((i, j))
+            i, j = i + 1, j - 1
+    return zenphal.Structure.from_pairs(sequence, pairs, name=f"helix-{seed}")
+
+
+# Two of 700 bases: one alignment of them takes many seconds (the README's
+# cost model); the tests stop it after two at most.
+SLOW_ALIGN = (deep_helix(700, 1), deep_helix(700, 2))
 # How long a stop may take: the search checks between probes and within long
 # aligner calls, which take milliseconds; the rest is a loaded machine.
 PROMPT = 3.0
@@ -117,3 +141,71 @@ def test_ctrl_c_in_a_script_ends_it_as_python_does(tmp_path):
     assert b"finished" not in out
     assert process.returncode == -signal.SIGINT  # Python ends by the signal after its traceback
     assert err.decode().rstrip().endswith("KeyboardInterrupt"), err.decode()
+
+
+def test_align_reports_the_seconds_spent_and_ends_with_the_whole_time():
+    calls = []
+    started = time.monotonic()
+    with_progress = zenphal.align("example:5", "example:6", mismatch=1, gap=4,
+                                  progress=lambda seconds: calls.append((seconds, threading.get_ident())))
+    took = time.monotonic() - started
+    plain = zenphal.align("example:5", "example:6", mismatch=1, gap=4)
+    # A quick alignment: one call, at the end.
+    assert len(calls) == 1
+    seconds, thread = calls[0]
+    assert type(seconds) is float and 0 < seconds <= took
+    assert thread == threading.get_ident()
+    assert with_progress.report() == plain.report() and with_progress.to_json() == plain.to_json()
+
+
+def test_align_reports_progress_while_it_runs_and_stops_on_an_exception_from_it():
+    calls = []
+
+    def progress(seconds):
+        calls.append((seconds, time.monotonic()))
+        if len(calls) == 2:
+            raise RuntimeError("enough")
+
+    with pytest.raises(RuntimeError, match="enough"):
+        zenphal.align(*SLOW_ALIGN, mismatch=1, gap=1, progress=progress)
+    assert time.monotonic() - calls[-1][1] < PROMPT
+    assert len(calls) == 2
+    first, second = calls[0][0], calls[1][0]
+    # Once a second, at the whole seconds (polled every few milliseconds).
+    assert 1.0 <= first < second and second >= 2.0
+
+
+def test_align_stops_on_cancel_and_on_ctrl_c():
+    started = time.monotonic()
+    asked = []
+
+    def cancel():
+        asked.append(time.monotonic())
+        return time.monotonic() - started > 0.3
+
+    with pytest.raises(zenphal.Cancelled):
+        zenphal.align(*SLOW_ALIGN, mismatch=1, gap=1, cancel=cancel)
+    assert time.monotonic() - asked[-1] < PROMPT
+    assert len(asked) >= 5, "asked every few milliseconds"
+    event = threading.Event()
+    event.set()
+    with pytest.raises(zenphal.Cancelled):
+        zenphal.align(*SLOW_ALIGN, mismatch=1, gap=1, cancel=event.is_set)
+
+    timer = threading.Timer(0.3, os.kill, (os.getpid(), signal.SIGINT))
+    timer.start()
+    started = time.monotonic()
+    try:
+        with pytest.raises(KeyboardInterrupt):
+            zenphal.align(*SLOW_ALIGN, mismatch=1, gap=1)
+    finally:
+        timer.cancel()
+    assert time.monotonic() - started < 0.3 + PROMPT
+    # And then the module aligns as before.
+    assert zenphal.align("example:5", "example:6", mismatch=1, gap=4).score == -49.0
+
+
+def test_align_refuses_progress_and_cancel_that_are_not_callable():
+    for name in ("progress", "cancel"):
+        with pytest.raises(TypeError, match=f"{name} must be a callable or None"):
+            zenphal.align("example:5", "example:6", mismatch=1, gap=4, **{name: 1})

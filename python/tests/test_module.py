@@ -116,6 +116,19 @@ def test_the_stub_declares_what_the_module_has():
         assert value.__doc__
 
 
+def test_the_stub_gives_the_functions_their_parameters():
+    tree = ast.parse((PACKAGE / "__init__.pyi").read_text())
+    functions = {node.name: node for node in tree.body if isinstance(node, ast.FunctionDef)}
+    for name in ("align", "decompose"):
+        # The signature pybind11 writes first in the docstring.
+        signature = getattr(zenphal, name).__doc__.splitlines()[0]
+        parameters = signature[signature.index("(") + 1:signature.rindex(") ->")]
+        positional, _, keywords = parameters.partition("*, ")
+        stub = functions[name].args
+        assert [a.arg for a in stub.args] == re.findall(r"(\w+):", positional), name
+        assert [a.arg for a in stub.kwonlyargs] == re.findall(r"(\w+):", keywords), name
+
+
 def test_everything_has_a_docstring():
     for name in zenphal.__all__:
         value = getattr(zenphal, name)

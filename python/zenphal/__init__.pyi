@@ -16,7 +16,7 @@ _Stockholm = Union[str, bytes, os.PathLike[str]]
 """FILE.sto or FILE.sto#FAMILY, as zenphal-cli decompose --reference names it."""
 
 class Cancelled(Exception):
-    """The cancel callable given to decompose() returned true."""
+    """The cancel callable given to align() or decompose() returned true."""
 
 class StructureNote(UserWarning):
     """A note on a structure as read (zenphal-cli prints it on stderr)."""
@@ -266,9 +266,14 @@ def align(
     indel: _Score = 0.5,
     mismatch: _Score,
     gap: _Score,
+    progress: Callable[[float], object] | None = None,
+    cancel: Callable[[], object] | None = None,
     normalise_bases: bool = False,
 ) -> Alignment:
-    """The optimal alignment at the point (mismatch, gap)."""
+    """The optimal alignment at the point (mismatch, gap).
+
+    progress(seconds) is called with the seconds spent so far at least once a second, and at the end.
+    """
 
 def decompose(
     s1: Structure | _Operand,
