@@ -96,26 +96,7 @@ TEST(ExactDecomposition, ScoresBeyondSinglePrecisionAreNotCertified) {
 
 TEST(ExactDecomposition, RandomPairs) {
   std::mt19937 random(20261213u);
-  const auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-  const auto randomStructure = [&]() {
-    const int length = uniform(4, testing::kSlowBuild ? 18 : 30);
-    std::string bases;
-    for (int i = 0; i < length; ++i) bases.push_back("ACGU"[uniform(0, 3)]);
-    for (;;) {
-      std::string stems;
-      const int count = uniform(0, 3);
-      for (int s = 0; s < count; ++s) {
-        const int left = uniform(0, length - 2);
-        const int right = uniform(left + 1, length - 1);
-        const int pairs = uniform(1, std::max(1, (right - left + 1) / 2));
-        stems += std::to_string(left) + " " + std::to_string(right) + " " + std::to_string(pairs) + " ";
-      }
-      try {
-        return CRnaStructure(bases, stems);
-      } catch (const InputError&) {
-      }
-    }
-  };
+  const auto randomStructure = [&]() { return testing::RandomStructure(random, 4, testing::kSlowBuild ? 18 : 30, 3, "ACGU"); };
   const Case cases[] = {Case{}, Case{2.0f, 1.0f, 0.0f, 5.0f, 0.0f, 3.0f}, Case{1.0f, 0.25f, 0.5f, 1.5f, 1.0f, 3.0f},
                         Case{100.0f, 50.0f, 0.0f, 200.0f, 0.0f, 200.0f}};
   const int rounds = testing::kSlowBuild ? 12 : 40;

@@ -106,27 +106,7 @@ TEST(FastAligner, HandExamplesAsTheReference) {
 // at arbitrary ones.
 TEST(FastAligner, RandomStructuresAsTheReference) {
   std::mt19937 random(20240611u);
-  const auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
-  const auto randomStructure = [&]() {
-    const int length = uniform(0, kSlowBuild ? 24 : 40);
-    std::string bases;
-    for (int i = 0; i < length; ++i) bases.push_back("ACGUACGUACGUT"[uniform(0, 12)]);
-    for (;;) {
-      std::string stems;
-      const int count = length < 2 ? 0 : uniform(0, 4);
-      for (int s = 0; s < count; ++s) {
-        const int left = uniform(0, length - 2);
-        const int right = uniform(left + 1, length - 1);
-        const int pairs = uniform(1, std::max(1, (right - left + 1) / 2));
-        stems += std::to_string(left) + " " + std::to_string(right) + " " + std::to_string(pairs) + " ";
-      }
-      try {
-        return CRnaStructure(bases, stems);
-      } catch (const InputError&) {
-        // Overlapping stems: draw again.
-      }
-    }
-  };
+  const auto randomStructure = [&]() { return testing::RandomStructure(random, 0, kSlowBuild ? 24 : 40, 4, "ACGUACGUACGUT"); };
   const int rounds = kSlowBuild ? 40 : 150;
   for (int round = 0; round < rounds; ++round) {
     const CRnaStructure a = randomStructure();

@@ -1,8 +1,12 @@
 #pragma once
 // Small helpers shared by the core tests.
+#include <algorithm>
+#include <random>
 #include <string>
+#include <string_view>
 
 #include "engine/aligner.h"
+#include "engine/errors.h"
 #include "engine/rna_structure.h"
 
 namespace zenphal::testing {
@@ -23,6 +27,32 @@ inline CAlignment AlignAt(const CRnaStructure& a, const CRnaStructure& b, float 
   aligner.Compute(record);
   if (score) *score = aligner.ScoreOf(record);
   return record;
+}
+
+// A random structure of minLength to maxLength bases drawn from alphabet,
+// with up to maxStems stems (nested or crossing, drawn again while they
+// overlap).
+inline CRnaStructure RandomStructure(std::mt19937& random, int minLength, int maxLength, int maxStems,
+                                     std::string_view alphabet) {
+  const auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+  const int length = uniform(minLength, maxLength);
+  std::string bases;
+  for (int i = 0; i < length; ++i) bases.push_back(alphabet[static_cast<size_t>(uniform(0, static_cast<int>(alphabet.size()) - 1))]);
+  for (;;) {
+    std::string stems;
+    const int count = length < 2 ? 0 : uniform(0, maxStems);
+    for (int s = 0; s < count; ++s) {
+      const int left = uniform(0, length - 2);
+      const int right = uniform(left + 1, length - 1);
+      const int pairs = uniform(1, std::max(1, (right - left + 1) / 2));
+      stems += std::to_string(left) + " " + std::to_string(right) + " " + std::to_string(pairs) + " ";
+    }
+    try {
+      return CRnaStructure(bases, stems);
+    } catch (const InputError&) {
+      // Overlapping stems: draw again.
+    }
+  }
 }
 
 inline std::string Top(const CAlignment& r) { return r.rows.TopInReadingOrder(); }

@@ -43,19 +43,9 @@ class FrictionsTest : public QObject {
   Q_OBJECT
  private slots:
   void init() {
-    settingsDir_ = std::make_unique<QTemporaryDir>();
-    UseTemporarySettings(*settingsDir_);
-    app_ = std::make_unique<CZENPHApp>();
-    app_->InitInstance({});
-    frame_ = app_->MainFrame();
-    child_ = frame_->ActiveFrame();
-    view_ = child_->GetView();
-    doc_ = view_->GetDocument();
+    s_ = std::make_unique<StartedApplication>();
   }
-  void cleanup() {
-    app_.reset();
-    settingsDir_.reset();
-  }
+  void cleanup() { s_.reset(); }
 
   void StructureBoxesUseAFixedWidthFont() {
     CInputDlg input;
@@ -89,22 +79,22 @@ class FrictionsTest : public QObject {
   // In a narrow window the status bar shows the text cut with "...", and
   // whole in its tooltip; MessageText is always whole.
   void HoverTextIsNeverLost() {
-    doc_->Compute(BuildComputation(TrnaInput()), view_);
-    child_->resize(420, 700);
+    s_->doc->Compute(BuildComputation(TrnaInput()), s_->view);
+    s_->child->resize(420, 700);
     QCoreApplication::processEvents();
-    MoveMouse(view_, QPoint(200, 400));
-    const QString whole = child_->MessageText();
+    MoveMouse(s_->view, QPoint(200, 400));
+    const QString whole = s_->child->MessageText();
     QVERIFY2(whole.contains(QStringLiteral("Pair Indel")), qPrintable(whole));
-    QVERIFY(child_->MessageCut());
-    auto* pane = child_->findChild<QLabel*>(QStringLiteral("messagePane"));
+    QVERIFY(s_->child->MessageCut());
+    auto* pane = s_->child->findChild<QLabel*>(QStringLiteral("messagePane"));
     QVERIFY(pane->text().endsWith(QChar(0x2026)));
     QCOMPARE(pane->toolTip(), whole);
     // A wide window shows it whole, without a tooltip.
-    child_->resize(1900, 700);
+    s_->child->resize(1900, 700);
     QCoreApplication::processEvents();
-    MoveMouse(view_, QPoint(200, 400));
-    QVERIFY(!child_->MessageCut());
-    QCOMPARE(pane->text(), child_->MessageText());
+    MoveMouse(s_->view, QPoint(200, 400));
+    QVERIFY(!s_->child->MessageCut());
+    QCOMPARE(pane->text(), s_->child->MessageText());
     QVERIFY(pane->toolTip().isEmpty());
   }
 
@@ -118,11 +108,11 @@ class FrictionsTest : public QObject {
     // Nowhere clear: the side with the most room, on the screen.
     QCOMPARE(PlaceBeside({400, 300}, QRect(100, 100, 1400, 800), screen), QPoint(1200, 349));
 
-    doc_->Compute(BuildComputation(TrnaInput()), view_);
-    const CDecomposition& d = doc_->Decomposition();
+    s_->doc->Compute(BuildComputation(TrnaInput()), s_->view);
+    const CDecomposition& d = s_->doc->Decomposition();
     const QPoint pixel(200, 450);
     const Point p = PixelToParameter(d.Rectangle(), pixel.x(), pixel.y());
-    const PointResult at = doc_->GetComputation().AlignAt(p.x, p.y);
+    const PointResult at = s_->doc->GetComputation().AlignAt(p.x, p.y);
     QString score;
     QRect placed;
     OnModal<CResultDlg> result([&](CResultDlg* dialog) {
@@ -130,23 +120,23 @@ class FrictionsTest : public QObject {
       placed = dialog->frameGeometry();
       dialog->accept();
     });
-    view_->OnLButtonDown(pixel);
+    s_->view->OnLButtonDown(pixel);
     QVERIFY(result.handled());
     QCOMPARE(score, ScoreHereText(at.score));
     QVERIFY(score.startsWith(QStringLiteral("Score here: ")));
     // The clicked point stays in sight.
-    QVERIFY2(!placed.contains(view_->mapToGlobal(pixel)), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())));
+    QVERIFY2(!placed.contains(s_->view->mapToGlobal(pixel)), qPrintable(QStringLiteral("%1,%2 %3x%4").arg(placed.x()).arg(placed.y()).arg(placed.width()).arg(placed.height())));
   }
 
   void ChangeScoresKeepsTheStructures() {
-    frame_->UpdateFrameState();
-    QVERIFY(!frame_->Command(kIdChangeScores)->isEnabled());
+    s_->frame->UpdateFrameState();
+    QVERIFY(!s_->frame->Command(kIdChangeScores)->isEnabled());
     ComputationInput first = SmallInput();
     first.match = 0.7f;
-    doc_->Compute(BuildComputation(first), view_);
-    doc_->SetModified(false);
-    frame_->UpdateFrameState();
-    QVERIFY(frame_->Command(kIdChangeScores)->isEnabled());
+    s_->doc->Compute(BuildComputation(first), s_->view);
+    s_->doc->SetModified(false);
+    s_->frame->UpdateFrameState();
+    QVERIFY(s_->frame->Command(kIdChangeScores)->isEnabled());
 
     // A field that is not a score is named, and the dialog stays.
     {
@@ -162,12 +152,12 @@ class FrictionsTest : public QObject {
         stayed = d->isVisible();
         d->reject();
       });
-      frame_->Command(kIdChangeScores)->trigger();
+      s_->frame->Command(kIdChangeScores)->trigger();
       QVERIFY(dialog.handled());
       QVERIFY2(message.startsWith(QStringLiteral("Gap score range to: 'x' is not")), qPrintable(message));
       QVERIFY(stayed);
-      QCOMPARE(doc_->Input(), first);
-      QVERIFY(!doc_->IsModified());
+      QCOMPARE(s_->doc->Input(), first);
+      QVERIFY(!s_->doc->IsModified());
     }
     // New ranges: the same structures computed again.
     OnModal<ChangeScoresDialog> dialog([](ChangeScoresDialog* d) {
@@ -175,23 +165,18 @@ class FrictionsTest : public QObject {
       d->Field(InputField::kGapTo)->setText(QStringLiteral("3.5"));
       d->accept();
     });
-    frame_->Command(kIdChangeScores)->trigger();
+    s_->frame->Command(kIdChangeScores)->trigger();
     QVERIFY(dialog.handled());
     ComputationInput expected = first;
     expected.mismatchTo = 4.0f;
     expected.gapTo = 3.5f;
-    QCOMPARE(doc_->Input(), expected);  // the match score kept exactly, 0.7f
-    QVERIFY(doc_->IsModified());
-    QCOMPARE(doc_->Decomposition().Rectangle().mismatchTo, 4.0f);
+    QCOMPARE(s_->doc->Input(), expected);  // the match score kept exactly, 0.7f
+    QVERIFY(s_->doc->IsModified());
+    QCOMPARE(s_->doc->Decomposition().Rectangle().mismatchTo, 4.0f);
   }
 
  private:
-  std::unique_ptr<QTemporaryDir> settingsDir_;
-  std::unique_ptr<CZENPHApp> app_;
-  CMainFrame* frame_ = nullptr;
-  CChildFrame* child_ = nullptr;
-  CZENPHView* view_ = nullptr;
-  CZENPHDoc* doc_ = nullptr;
+  std::unique_ptr<StartedApplication> s_;
 };
 
 QTEST_MAIN(FrictionsTest)

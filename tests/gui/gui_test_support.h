@@ -9,6 +9,11 @@
 #include <functional>
 #include <memory>
 
+#include "app/application.h"
+#include "app/child_frame.h"
+#include "app/document.h"
+#include "app/main_frame.h"
+#include "app/view.h"
 #include "computation/computation.h"
 #include "formats/example_table.h"
 
@@ -73,6 +78,29 @@ inline void UseTemporarySettings(const QTemporaryDir& dir) {
   QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir.path());
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
 }
+
+// The application started with settings of its own, and its first document
+// window: where most tests of the desktop application begin. The
+// application goes before its settings folder.
+struct StartedApplication {
+  QTemporaryDir settingsDir;
+  std::unique_ptr<CZENPHApp> app;
+  CMainFrame* frame = nullptr;
+  CChildFrame* child = nullptr;
+  CZENPHView* view = nullptr;
+  CZENPHDoc* doc = nullptr;
+
+  StartedApplication() {
+    UseTemporarySettings(settingsDir);
+    app = std::make_unique<CZENPHApp>();
+    app->InitInstance({});
+    frame = app->MainFrame();
+    child = frame->ActiveFrame();
+    view = child->GetView();
+    doc = view->GetDocument();
+  }
+  ~StartedApplication() { app.reset(); }
+};
 
 // A computation ready to run, as the dialogs hand one over.
 inline std::unique_ptr<Computation> BuildComputation(const ComputationInput& input) {

@@ -117,33 +117,23 @@ class ViewTest : public QObject {
   Q_OBJECT
  private slots:
   void init() {
-    settingsDir_ = std::make_unique<QTemporaryDir>();
-    UseTemporarySettings(*settingsDir_);
-    app_ = std::make_unique<CZENPHApp>();
-    app_->InitInstance({});
-    frame_ = app_->MainFrame();
-    child_ = frame_->ActiveFrame();
-    view_ = child_->GetView();
-    doc_ = view_->GetDocument();
+    s_ = std::make_unique<StartedApplication>();
   }
-  void cleanup() {
-    app_.reset();
-    settingsDir_.reset();
-  }
+  void cleanup() { s_.reset(); }
 
   void TogglesStartOffAndAreKeptBetweenRuns() {
     for (int id : {kIdViewRegionNumbers, kIdViewColourRegions, kIdViewAxisValues, kIdViewFitPicture}) {
-      QAction* toggle = frame_->Command(id);
+      QAction* toggle = s_->frame->Command(id);
       QVERIFY(toggle && toggle->isCheckable());
       QVERIFY(!toggle->isChecked());
     }
-    QCOMPARE(view_->Options(), ViewOptions{});
+    QCOMPARE(s_->view->Options(), ViewOptions{});
     // Every window follows, and the settings keep the state.
-    frame_->Command(kIdWindowNew)->trigger();
-    QCOMPARE(frame_->Frames().size(), 2);
-    frame_->Command(kIdViewRegionNumbers)->trigger();
-    frame_->Command(kIdViewAxisValues)->trigger();
-    for (CChildFrame* frame : frame_->Frames()) {
+    s_->frame->Command(kIdWindowNew)->trigger();
+    QCOMPARE(s_->frame->Frames().size(), 2);
+    s_->frame->Command(kIdViewRegionNumbers)->trigger();
+    s_->frame->Command(kIdViewAxisValues)->trigger();
+    for (CChildFrame* frame : s_->frame->Frames()) {
       QVERIFY(frame->GetView()->Options().regionNumbers);
       QVERIFY(frame->GetView()->Options().axisValues);
       QVERIFY(!frame->GetView()->Options().colourRegions);
@@ -151,7 +141,7 @@ class ViewTest : public QObject {
     QSettings settings(QString::fromLatin1(kSettingsCompany), QString::fromLatin1(kSettingsApplication));
     QCOMPARE(settings.value(QStringLiteral("View/Region Numbers")).toBool(), true);
     QCOMPARE(settings.value(QStringLiteral("View/Colour Regions")).toBool(), false);
-    app_.reset();
+    s_->app.reset();
     CZENPHApp again;
     again.InitInstance({});
     QVERIFY(again.MainFrame()->Command(kIdViewRegionNumbers)->isChecked());
@@ -164,41 +154,41 @@ class ViewTest : public QObject {
   }
 
   void TogglesOffGiveThePlainPicture() {
-    doc_->Compute(BuildComputation(TrnaInput()), view_);
-    const QImage plain = StandaloneView(doc_, {});
+    s_->doc->Compute(BuildComputation(TrnaInput()), s_->view);
+    const QImage plain = StandaloneView(s_->doc, {});
     // Exactly the export without options, at 1:1, however the toggles went.
-    const QImage exported = Rgb(DecompositionImage(doc_->Decomposition(), view_->font(), PictureOptions{}));
+    const QImage exported = Rgb(DecompositionImage(s_->doc->Decomposition(), s_->view->font(), PictureOptions{}));
     QCOMPARE(plain.copy(QRect(QPoint(0, 0), exported.size())), exported);
     ViewOptions all{true, true, true, false};
-    view_->SetOptions(all);
-    view_->SetOptions({});
-    QCOMPARE(Rgb(view_->grab().toImage()), StandaloneView(doc_, {}, view_->size()));
+    s_->view->SetOptions(all);
+    s_->view->SetOptions({});
+    QCOMPARE(Rgb(s_->view->grab().toImage()), StandaloneView(s_->doc, {}, s_->view->size()));
   }
 
   void RegionNumbersAreTheExportsNumbers() {
-    doc_->Compute(BuildComputation(TrnaInput()), view_);
-    const CDecomposition& d = doc_->Decomposition();
+    s_->doc->Compute(BuildComputation(TrnaInput()), s_->view);
+    const CDecomposition& d = s_->doc->Decomposition();
     ViewOptions numbers;
     numbers.regionNumbers = true;
-    const QImage shown = StandaloneView(doc_, numbers);
-    const QImage plain = StandaloneView(doc_, {});
+    const QImage shown = StandaloneView(s_->doc, numbers);
+    const QImage plain = StandaloneView(s_->doc, {});
     PictureOptions exportNumbers;
     exportNumbers.numbers = true;
     exportNumbers.fitNumbers = true;  // where they fit, as Export Picture writes them
-    const QImage exported = Rgb(DecompositionImage(d, view_->font(), exportNumbers));
+    const QImage exported = Rgb(DecompositionImage(d, s_->view->font(), exportNumbers));
     QCOMPARE(shown.copy(QRect(QPoint(0, 0), exported.size())), exported);
     // The labels of `zenphal-cli --label`: one per polygon, "1" to "26" in
     // the report's order, at the centroids.
-    const std::vector<PictureLabel> labels = RegionNumberLabels(view_->fontMetrics(), d);
+    const std::vector<PictureLabel> labels = RegionNumberLabels(s_->view->fontMetrics(), d);
     QCOMPARE(int(labels.size()), d.PolygonCount());
-    const std::vector<PictureLabel> cliLabels = DecompositionLabels(view_->fontMetrics(), d);
+    const std::vector<PictureLabel> cliLabels = DecompositionLabels(s_->view->fontMetrics(), d);
     for (int i = 0; i < d.PolygonCount(); ++i) {
       QCOMPARE(labels[i].text, QString::number(i + 1));
       QCOMPARE(cliLabels[i].box, labels[i].box);
     }
     // What the view changed lies in the placed numbers' boxes and on the lines
     // that lead to them.
-    const std::vector<PlacedNumber> placed = PlaceRegionNumbers(view_->fontMetrics(), d, BuildRegionMap(d), QTransform(),
+    const std::vector<PlacedNumber> placed = PlaceRegionNumbers(s_->view->fontMetrics(), d, BuildRegionMap(d), QTransform(),
                                                                 QRectF(kFrameLeft, kFrameTop, kFrameSide, kFrameSide));
     QVERIFY(!placed.empty());
     const auto nearLine = [](const QLineF& line, QPointF p) {
@@ -224,9 +214,9 @@ class ViewTest : public QObject {
   }
 
   void ColourRegionsTellNeighboursApart() {
-    doc_->Compute(BuildComputation(TrnaInput()), view_);
-    const CDecomposition& d = doc_->Decomposition();
-    const RegionMap& map = view_->Regions();
+    s_->doc->Compute(BuildComputation(TrnaInput()), s_->view);
+    const CDecomposition& d = s_->doc->Decomposition();
+    const RegionMap& map = s_->view->Regions();
     QCOMPARE(map.size(), d.PolygonCount());
     // Seven distinct colours, none the frame's grey or white.
     std::set<QRgb> palette;
@@ -246,10 +236,10 @@ class ViewTest : public QObject {
 
     ViewOptions colours;
     colours.colourRegions = true;
-    const QImage shown = StandaloneView(doc_, colours);
+    const QImage shown = StandaloneView(s_->doc, colours);
     PictureOptions exportColours;
     exportColours.colours = true;
-    const QImage exported = Rgb(DecompositionImage(d, view_->font(), exportColours));
+    const QImage exported = Rgb(DecompositionImage(d, s_->view->font(), exportColours));
     QCOMPARE(shown.copy(QRect(QPoint(0, 0), exported.size())), exported);
     // Each region's centroid shows its colour; the edges stay black.
     int checked = 0;
@@ -274,14 +264,14 @@ class ViewTest : public QObject {
     ComputationInput inner = SmallInput(1.5f, 3.0f);
     inner.mismatchFrom = 0.5f;
     inner.gapFrom = 1.0f;
-    doc_->Compute(BuildComputation(inner), view_);
-    QCOMPARE(OriginLabelText(doc_->Decomposition()), QStringLiteral("(0.500,1)"));
+    s_->doc->Compute(BuildComputation(inner), s_->view);
+    QCOMPARE(OriginLabelText(s_->doc->Decomposition()), QStringLiteral("(0.500,1)"));
 
     // [0, 10] x [0, 5]: ticks every 2, the part above the image hatched and named.
-    doc_->Compute(BuildComputation(SmallInput(10.0f, 5.0f)), view_);
-    const CDecomposition& d = doc_->Decomposition();
+    s_->doc->Compute(BuildComputation(SmallInput(10.0f, 5.0f)), s_->view);
+    const CDecomposition& d = s_->doc->Decomposition();
     QCOMPARE(OriginLabelText(d), QStringLiteral("(0,0)"));
-    const QFontMetrics metrics = view_->fontMetrics();
+    const QFontMetrics metrics = s_->view->fontMetrics();
     QStringList gapTicks, mismatchTicks;
     for (const AxisTick& t : AxisTicks(metrics, d)) (t.gapAxis ? gapTicks : mismatchTicks) << t.label.text;
     QCOMPARE(gapTicks, (QStringList{"2", "4"}));
@@ -297,8 +287,8 @@ class ViewTest : public QObject {
 
     ViewOptions axis;
     axis.axisValues = true;
-    const QImage shown = StandaloneView(doc_, axis);
-    const QImage plain = StandaloneView(doc_, {});
+    const QImage shown = StandaloneView(s_->doc, axis);
+    const QImage plain = StandaloneView(s_->doc, {});
     // The picture keeps its size; the hatching fills the part above the image.
     QCOMPARE(DecompositionPictureSize(metrics, PictureOptions{false, false, false, true}.HasValueRow()),
              DecompositionPictureSize(metrics));
@@ -314,25 +304,25 @@ class ViewTest : public QObject {
     }
     PictureOptions exportAxis;
     exportAxis.axisValues = true;
-    const QByteArray svg = DecompositionSvg(d, view_->font(), exportAxis);
+    const QByteArray svg = DecompositionSvg(d, s_->view->font(), exportAxis);
     QVERIFY(svg.contains(kUnusedFrameText));
     // A square range leaves nothing unused.
-    doc_->Compute(BuildComputation(SmallInput()), view_);
-    QVERIFY(UnusedFrameRect(doc_->Decomposition()).isEmpty());
+    s_->doc->Compute(BuildComputation(SmallInput()), s_->view);
+    QVERIFY(UnusedFrameRect(s_->doc->Decomposition()).isEmpty());
   }
 
   void StatusBarShowsWhatIsUnderTheMouse() {
-    MoveMouse(view_, QPoint(350, 300));
-    QVERIFY(child_->MessageText().startsWith(QStringLiteral("Nothing computed yet")));
-    doc_->Compute(BuildComputation(TrnaInput()), view_);
-    const CDecomposition& d = doc_->Decomposition();
+    MoveMouse(s_->view, QPoint(350, 300));
+    QVERIFY(s_->child->MessageText().startsWith(QStringLiteral("Nothing computed yet")));
+    s_->doc->Compute(BuildComputation(TrnaInput()), s_->view);
+    const CDecomposition& d = s_->doc->Decomposition();
     // A point inside the largest region.
     int inner = -1;
     const QPoint pixel = InnerPixel(d, &inner);
-    MoveMouse(view_, pixel);
-    const QString text = child_->MessageText();
+    MoveMouse(s_->view, pixel);
+    const QString text = s_->child->MessageText();
     const Point p = PixelToParameter(d.Rectangle(), pixel.x(), pixel.y());
-    const PointResult at = doc_->GetComputation().AlignAt(p.x, p.y);
+    const PointResult at = s_->doc->GetComputation().AlignAt(p.x, p.y);
     const int k = RegionOfAlignment(d, at.record) + 1;
     QCOMPARE(k, inner + 1);
     QVERIFY2(text.startsWith(QStringLiteral("MismatchScore:%1  GapScore:%2   Region %3 of 26, score %4: ")
@@ -341,31 +331,31 @@ class ViewTest : public QObject {
                                  .arg(ScoreText(float(at.score)))),
              qPrintable(text));
     // At (1, 1) four regions meet.
-    MoveMouse(view_, QPoint(350, 300));
-    QVERIFY2(child_->MessageText().contains(QStringLiteral("(on its border with")), qPrintable(child_->MessageText()));
-    const QString report = ToQString(PointReportText(doc_->GetComputation(), at));
+    MoveMouse(s_->view, QPoint(350, 300));
+    QVERIFY2(s_->child->MessageText().contains(QStringLiteral("(on its border with")), qPrintable(s_->child->MessageText()));
+    const QString report = ToQString(PointReportText(s_->doc->GetComputation(), at));
     const QRegularExpressionMatch counts =
         QRegularExpression(QStringLiteral("Match Number:(\\d+)\r\nMismatch Number:(\\d+)")).match(report);
     QVERIFY(text.contains(QStringLiteral("Match %1, Mismatch %2,").arg(counts.captured(1), counts.captured(2))));
     QVERIFY2(text.endsWith(QStringLiteral(", Pair Indel %1").arg(at.record.pairIndelCount)), qPrintable(text));
     // Outside the frame, and leaving the view.
-    MoveMouse(view_, QPoint(50, 300));
-    QCOMPARE(child_->MessageText(), QStringLiteral("Outside the score rectangle"));
+    MoveMouse(s_->view, QPoint(50, 300));
+    QCOMPARE(s_->child->MessageText(), QStringLiteral("Outside the score rectangle"));
     QEvent leave(QEvent::Leave);
-    QCoreApplication::sendEvent(view_, &leave);
-    QCOMPARE(child_->MessageText(), QStringLiteral("Ready"));
+    QCoreApplication::sendEvent(s_->view, &leave);
+    QCOMPARE(s_->child->MessageText(), QStringLiteral("Ready"));
 
     // Above a flat rectangle: not in the parameter space.
-    doc_->Compute(BuildComputation(SmallInput(10.0f, 5.0f)), view_);
-    MoveMouse(view_, QPoint(350, 200));
-    QVERIFY2(child_->MessageText().startsWith(QStringLiteral("MismatchScore:5  GapScore:7")), qPrintable(child_->MessageText()));
-    QVERIFY(child_->MessageText().endsWith(QStringLiteral("not in the parameter space")));
+    s_->doc->Compute(BuildComputation(SmallInput(10.0f, 5.0f)), s_->view);
+    MoveMouse(s_->view, QPoint(350, 200));
+    QVERIFY2(s_->child->MessageText().startsWith(QStringLiteral("MismatchScore:5  GapScore:7")), qPrintable(s_->child->MessageText()));
+    QVERIFY(s_->child->MessageText().endsWith(QStringLiteral("not in the parameter space")));
   }
 
   void HoverOnABorderNamesBothRegions() {
-    doc_->Compute(BuildComputation(TrnaInput()), view_);
-    const CDecomposition& d = doc_->Decomposition();
-    const RegionMap& map = view_->Regions();
+    s_->doc->Compute(BuildComputation(TrnaInput()), s_->view);
+    const CDecomposition& d = s_->doc->Decomposition();
+    const RegionMap& map = s_->view->Regions();
     // The middle of a shared side of two regions, in pixels.
     for (int i = 0; i < map.size(); ++i) {
       for (int j : map.neighbours[i]) {
@@ -376,7 +366,7 @@ class ViewTest : public QObject {
           const std::vector<int> at = RegionsAt(map, mid, 1e-4);
           if (at.size() != 2 || at[0] != std::min(i, j) || at[1] != std::max(i, j)) continue;
           const PixelPoint pixel = ParameterToPixel(d.Rectangle(), mid.x, mid.y);
-          const QString text = view_->HoverText(QPointF(pixel.x, pixel.y));
+          const QString text = s_->view->HoverText(QPointF(pixel.x, pixel.y));
           if (!text.contains(QStringLiteral("border"))) continue;
           QVERIFY2(text.contains(QStringLiteral("Region %1 of 26 (on its border with %2), score ")
                                      .arg(std::min(i, j) + 1)
@@ -390,12 +380,12 @@ class ViewTest : public QObject {
   }
 
   void ClickOutlinesTheRegionAndNamesIt() {
-    doc_->Compute(BuildComputation(TrnaInput()), view_);
-    const CDecomposition& d = doc_->Decomposition();
+    s_->doc->Compute(BuildComputation(TrnaInput()), s_->view);
+    const CDecomposition& d = s_->doc->Decomposition();
     int k = -1;
     const QPoint pixel = InnerPixel(d, &k);
     const Point p = PixelToParameter(d.Rectangle(), pixel.x(), pixel.y());
-    const PointResult at = doc_->GetComputation().AlignAt(p.x, p.y);
+    const PointResult at = s_->doc->GetComputation().AlignAt(p.x, p.y);
     QCOMPARE(RegionOfAlignment(d, at.record), k);
     QString line, report;
     int highlighted = -2;
@@ -405,11 +395,11 @@ class ViewTest : public QObject {
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Result"));
         line = dialog->RegionText();
         report = dialog->Text();
-        highlighted = view_->HighlightedRegion();
-        during = Rgb(view_->grab().toImage());
+        highlighted = s_->view->HighlightedRegion();
+        during = Rgb(s_->view->grab().toImage());
         dialog->accept();
       });
-      view_->OnLButtonDown(pixel);
+      s_->view->OnLButtonDown(pixel);
       QVERIFY(result.handled());
     }
     QCOMPARE(highlighted, k);
@@ -417,8 +407,8 @@ class ViewTest : public QObject {
                  line == QStringLiteral("Region %1 of 26: \"The %1 optimal alignment is:\" (same score, gaps elsewhere)").arg(k + 1),
              qPrintable(line));
     // The report itself is the plain one, and its rows are those of block k.
-    QCOMPARE(report, ToQString(PointReportText(doc_->GetComputation(), at)));
-    const QString all = ToQString(AllAlignmentsText(doc_->GetComputation()));
+    QCOMPARE(report, ToQString(PointReportText(s_->doc->GetComputation(), at)));
+    const QString all = ToQString(AllAlignmentsText(s_->doc->GetComputation()));
     const QString heading = QStringLiteral("The %1 optimal alignment is:").arg(k + 1);
     QVERIFY(all.contains(heading));
     QString block = all.mid(all.indexOf(heading));
@@ -427,15 +417,15 @@ class ViewTest : public QObject {
     while (block.endsWith(QStringLiteral("\r\n"))) block.chop(2);
     QCOMPARE(RowsOf(block) == RowsOf(report), line.endsWith(QStringLiteral("in View All Alignment")));
     // The outline is drawn along the region's hull while the dialog is open.
-    const auto& hull = view_->Regions().hulls[k];
+    const auto& hull = s_->view->Regions().hulls[k];
     int outlined = 0;
     for (const Point& p : hull) {
       const PixelPoint c = ParameterToPixel(d.Rectangle(), p.x, p.y);
       outlined += during.pixel(c.x, c.y) == kRegionHighlightColour.rgb();
     }
     QVERIFY2(outlined >= int(hull.size()) / 2, qPrintable(QString::number(outlined)));
-    QCOMPARE(view_->HighlightedRegion(), -1);
-    QVERIFY(Rgb(view_->grab().toImage()) != during);
+    QCOMPARE(s_->view->HighlightedRegion(), -1);
+    QVERIFY(Rgb(s_->view->grab().toImage()) != during);
 
     QCOMPARE(RegionLineText(2, {1, 2, 6}, 9),
              QStringLiteral("Region 3 of 9 (on its border with 2 and 7): \"The 3 optimal alignment is:\" in View All Alignment"));
@@ -446,34 +436,34 @@ class ViewTest : public QObject {
   }
 
   void FitScalesThePictureAndSmallWindowsScroll() {
-    doc_->Compute(BuildComputation(TrnaInput()), view_);
-    ViewArea* area = child_->GetViewArea();
+    s_->doc->Compute(BuildComputation(TrnaInput()), s_->view);
+    ViewArea* area = s_->child->GetViewArea();
     // 1:1 in a window smaller than the plot: scroll bars over the whole picture.
-    child_->resize(400, 300);
+    s_->child->resize(400, 300);
     QCoreApplication::processEvents();
-    QCOMPARE(view_->minimumSize(), view_->PictureSize());
+    QCOMPARE(s_->view->minimumSize(), s_->view->PictureSize());
     QVERIFY(area->horizontalScrollBar()->maximum() > 0);
     QVERIFY(area->verticalScrollBar()->maximum() > 0);
-    QCOMPARE(view_->PictureScale(), 1.0);
+    QCOMPARE(s_->view->PictureScale(), 1.0);
 
     // Fitted: the view fills the area, the picture scaled to it, no scroll bars.
-    frame_->Command(kIdViewFitPicture)->trigger();
+    s_->frame->Command(kIdViewFitPicture)->trigger();
     QCoreApplication::processEvents();
-    QVERIFY(view_->Options().fitPicture);
-    QCOMPARE(view_->size(), area->viewport()->size());
+    QVERIFY(s_->view->Options().fitPicture);
+    QCOMPARE(s_->view->size(), area->viewport()->size());
     QCOMPARE(area->horizontalScrollBar()->maximum(), 0);
-    const double s = view_->PictureScale();
+    const double s = s_->view->PictureScale();
     QVERIFY2(s < 1.0 && s > 0.2, qPrintable(QString::number(s)));
     // A click where the picture's (350, 300) is shown asks for about (1, 1).
-    const QPointF shown = view_->PictureOffset() + QPointF(350, 300) * s;
-    QCOMPARE(view_->ToPicture(shown), QPointF(350, 300));
+    const QPointF shown = s_->view->PictureOffset() + QPointF(350, 300) * s;
+    QCOMPARE(s_->view->ToPicture(shown), QPointF(350, 300));
     QString report;
     {
       OnModal<CResultDlg> result([&](CResultDlg* dialog) {
         report = dialog->Text();
         dialog->accept();
       });
-      QTest::mouseClick(view_, Qt::LeftButton, Qt::NoModifier, shown.toPoint());
+      QTest::mouseClick(s_->view, Qt::LeftButton, Qt::NoModifier, shown.toPoint());
       QVERIFY(result.handled());
     }
     const QRegularExpressionMatch m =
@@ -482,13 +472,13 @@ class ViewTest : public QObject {
     QVERIFY2(m.hasMatch(), qPrintable(report));
     QVERIFY(qAbs(m.captured(1).toDouble() - 1.0) < 0.02 && qAbs(m.captured(2).toDouble() - 1.0) < 0.02);
     // Larger windows scale it up.
-    child_->resize(1600, 1200);
+    s_->child->resize(1600, 1200);
     QCoreApplication::processEvents();
-    QVERIFY(view_->PictureScale() > s);
+    QVERIFY(s_->view->PictureScale() > s);
     // Back to 1:1: the plain picture again.
-    frame_->Command(kIdViewFitPicture)->trigger();
-    QCOMPARE(view_->PictureScale(), 1.0);
-    QCOMPARE(view_->PictureOffset(), QPointF(0, 0));
+    s_->frame->Command(kIdViewFitPicture)->trigger();
+    QCOMPARE(s_->view->PictureScale(), 1.0);
+    QCOMPARE(s_->view->PictureOffset(), QPointF(0, 0));
   }
 
   void ReportDialogsOpenAtTheirSizeAndResize() {
@@ -603,11 +593,11 @@ class ViewTest : public QObject {
         FindControlAs<QPlainTextEdit>(d, kIdInputRna2Edit)->setPlainText(QStringLiteral("AGGUCAAGUCUCAC\n1 5 1 7 12 2"));
         FindControlAs<QPushButton>(d, kIdOk)->click();
       });
-      frame_->Command(kIdStartCompute)->trigger();
+      s_->frame->Command(kIdStartCompute)->trigger();
       QVERIFY(input.handled());
     }
-    QVERIFY(doc_->HasComputation());
-    const int n = doc_->Decomposition().PolygonCount();
+    QVERIFY(s_->doc->HasComputation());
+    const int n = s_->doc->Decomposition().PolygonCount();
     QVERIFY(n > 1);
     QString line, report;
     {
@@ -616,7 +606,7 @@ class ViewTest : public QObject {
         report = d->Text();
         d->accept();
       });
-      view_->OnLButtonDown(QPoint(250, 400));
+      s_->view->OnLButtonDown(QPoint(250, 400));
       QVERIFY(result.handled());
     }
     const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^Region (\\d+) of (\\d+)")).match(line);
@@ -628,7 +618,7 @@ class ViewTest : public QObject {
         all = d->Text();
         d->accept();
       });
-      frame_->Command(kIdViewAllAlignment)->trigger();
+      s_->frame->Command(kIdViewAllAlignment)->trigger();
       QVERIFY(dialog.handled());
     }
     const QString heading = QStringLiteral("The %1 optimal alignment is:").arg(m.captured(1));
@@ -652,12 +642,7 @@ class ViewTest : public QObject {
   }
 
  private:
-  std::unique_ptr<QTemporaryDir> settingsDir_;
-  std::unique_ptr<CZENPHApp> app_;
-  CMainFrame* frame_ = nullptr;
-  CChildFrame* child_ = nullptr;
-  CZENPHView* view_ = nullptr;
-  CZENPHDoc* doc_ = nullptr;
+  std::unique_ptr<StartedApplication> s_;
 };
 
 QTEST_MAIN(ViewTest)

@@ -56,89 +56,79 @@ class ZoomTest : public QObject {
   Q_OBJECT
  private slots:
   void init() {
-    settingsDir_ = std::make_unique<QTemporaryDir>();
-    UseTemporarySettings(*settingsDir_);
-    app_ = std::make_unique<CZENPHApp>();
-    app_->InitInstance({});
-    frame_ = app_->MainFrame();
-    child_ = frame_->ActiveFrame();
-    view_ = child_->GetView();
-    doc_ = view_->GetDocument();
-    child_->resize(900, 700);
+    s_ = std::make_unique<StartedApplication>();
+    s_->child->resize(900, 700);
     QCoreApplication::processEvents();
   }
-  void cleanup() {
-    app_.reset();
-    settingsDir_.reset();
-  }
+  void cleanup() { s_.reset(); }
 
   void WheelMagnifiesAroundTheMouseAndActualSizeRestores() {
-    doc_->Compute(BuildComputation(TrnaInput()), view_);
+    s_->doc->Compute(BuildComputation(TrnaInput()), s_->view);
     QCoreApplication::processEvents();
-    const QImage plain = Rgb(view_->grab().toImage());
-    ViewArea* area = child_->GetViewArea();
+    const QImage plain = Rgb(s_->view->grab().toImage());
+    ViewArea* area = s_->child->GetViewArea();
     const QPoint at(300, 250);
-    const QPointF picture = view_->ToPicture(at);
-    const QPoint inWindow = view_->mapTo(area->viewport(), at);
+    const QPointF picture = s_->view->ToPicture(at);
+    const QPoint inWindow = s_->view->mapTo(area->viewport(), at);
     // Two wheel steps up: 1.25 squared.
-    QWheelEvent wheel(QPointF(at), view_->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 240), Qt::NoButton,
+    QWheelEvent wheel(QPointF(at), s_->view->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, 240), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
-    QCoreApplication::sendEvent(view_, &wheel);
-    QCOMPARE(view_->Zoom(), 1.5625);
-    QCOMPARE(view_->PictureScale(), 1.5625);
+    QCoreApplication::sendEvent(s_->view, &wheel);
+    QCOMPARE(s_->view->Zoom(), 1.5625);
+    QCOMPARE(s_->view->PictureScale(), 1.5625);
     // The picture point under the mouse stays under it.
-    const QPointF now = view_->PictureOffset() + picture * view_->PictureScale();
-    const QPoint shown = view_->mapTo(area->viewport(), now.toPoint());
+    const QPointF now = s_->view->PictureOffset() + picture * s_->view->PictureScale();
+    const QPoint shown = s_->view->mapTo(area->viewport(), now.toPoint());
     QVERIFY2((shown - inWindow).manhattanLength() <= 2,
              qPrintable(QStringLiteral("%1,%2 vs %3,%4").arg(shown.x()).arg(shown.y()).arg(inWindow.x()).arg(inWindow.y())));
     // Clicks and the status bar read the magnified picture.
-    QVERIFY((view_->ToPicture(now) - picture).manhattanLength() < 0.01);
+    QVERIFY((s_->view->ToPicture(now) - picture).manhattanLength() < 0.01);
     // Notch by notch, the point stays under the mouse.
     for (int step = 0; step < 4; ++step) {
-      const QPoint mouse = view_->mapFrom(area->viewport(), inWindow);
-      QWheelEvent notch(QPointF(mouse), view_->mapToGlobal(QPointF(mouse)), QPoint(), QPoint(0, 120), Qt::NoButton,
+      const QPoint mouse = s_->view->mapFrom(area->viewport(), inWindow);
+      QWheelEvent notch(QPointF(mouse), s_->view->mapToGlobal(QPointF(mouse)), QPoint(), QPoint(0, 120), Qt::NoButton,
                         Qt::NoModifier, Qt::NoScrollPhase, false);
-      QCoreApplication::sendEvent(view_, &notch);
+      QCoreApplication::sendEvent(s_->view, &notch);
       QCoreApplication::processEvents();
-      const QPointF there = view_->PictureOffset() + picture * view_->PictureScale();
-      const QPoint inView = view_->mapTo(area->viewport(), there.toPoint());
+      const QPointF there = s_->view->PictureOffset() + picture * s_->view->PictureScale();
+      const QPoint inView = s_->view->mapTo(area->viewport(), there.toPoint());
       QVERIFY2((inView - inWindow).manhattanLength() <= 2,
                qPrintable(QStringLiteral("step %1: %2,%3 vs %4,%5").arg(step).arg(inView.x()).arg(inView.y()).arg(inWindow.x()).arg(inWindow.y())));
     }
-    frame_->Command(kIdViewZoomReset)->trigger();
-    QCOMPARE(view_->Zoom(), 1.0);
-    QCoreApplication::sendEvent(view_, &wheel);
-    QCOMPARE(view_->Zoom(), 1.5625);
+    s_->frame->Command(kIdViewZoomReset)->trigger();
+    QCOMPARE(s_->view->Zoom(), 1.0);
+    QCoreApplication::sendEvent(s_->view, &wheel);
+    QCOMPARE(s_->view->Zoom(), 1.5625);
 
     // The middle button drags the picture along.
-    const QPointF before = view_->PictureOffset();
-    SendMouse(view_, QEvent::MouseButtonPress, Qt::MiddleButton, QPoint(380, 300));
-    SendMouse(view_, QEvent::MouseMove, Qt::MiddleButton, QPoint(400, 290));
-    SendMouse(view_, QEvent::MouseButtonRelease, Qt::MiddleButton, QPoint(400, 290));
-    QCOMPARE(view_->PictureOffset(), before + QPointF(20, -10));
+    const QPointF before = s_->view->PictureOffset();
+    SendMouse(s_->view, QEvent::MouseButtonPress, Qt::MiddleButton, QPoint(380, 300));
+    SendMouse(s_->view, QEvent::MouseMove, Qt::MiddleButton, QPoint(400, 290));
+    SendMouse(s_->view, QEvent::MouseButtonRelease, Qt::MiddleButton, QPoint(400, 290));
+    QCOMPARE(s_->view->PictureOffset(), before + QPointF(20, -10));
     // The view fills the window: no scroll bars while magnified.
     QVERIFY(!area->horizontalScrollBar()->isVisible());
 
     // Ctrl++ and Ctrl+- through the commands, then Actual Size: the plain picture again.
-    frame_->Command(kIdViewZoomIn)->trigger();
-    QCOMPARE(view_->Zoom(), 1.5625 * 1.5);
-    frame_->Command(kIdViewZoomOut)->trigger();
-    QCOMPARE(view_->Zoom(), 1.5625);
-    QCOMPARE(frame_->Command(kIdViewZoomIn)->shortcut(), QKeySequence(QStringLiteral("Ctrl++")));
-    frame_->Command(kIdViewZoomReset)->trigger();
-    QCOMPARE(view_->Zoom(), 1.0);
+    s_->frame->Command(kIdViewZoomIn)->trigger();
+    QCOMPARE(s_->view->Zoom(), 1.5625 * 1.5);
+    s_->frame->Command(kIdViewZoomOut)->trigger();
+    QCOMPARE(s_->view->Zoom(), 1.5625);
+    QCOMPARE(s_->frame->Command(kIdViewZoomIn)->shortcut(), QKeySequence(QStringLiteral("Ctrl++")));
+    s_->frame->Command(kIdViewZoomReset)->trigger();
+    QCOMPARE(s_->view->Zoom(), 1.0);
     QCoreApplication::processEvents();
-    QCOMPARE(Rgb(view_->grab().toImage()), plain);
+    QCOMPARE(Rgb(s_->view->grab().toImage()), plain);
     // Never below the picture's own size.
-    frame_->Command(kIdViewZoomOut)->trigger();
-    QCOMPARE(view_->Zoom(), 1.0);
+    s_->frame->Command(kIdViewZoomOut)->trigger();
+    QCOMPARE(s_->view->Zoom(), 1.0);
   }
 
   void NumbersArePlacedWhereTheyFit() {
-    doc_->Compute(BuildComputation(TrnaInput()), view_);
-    const CDecomposition& d = doc_->Decomposition();
+    s_->doc->Compute(BuildComputation(TrnaInput()), s_->view);
+    const CDecomposition& d = s_->doc->Decomposition();
     const RegionMap map = BuildRegionMap(d);
-    const QFontMetrics metrics(view_->font());
+    const QFontMetrics metrics(s_->view->font());
     const QRectF frameArea(100, 50, 500, 500);
     const auto placed1 = PlaceRegionNumbers(metrics, d, map, QTransform(), frameArea);
     const int inside1 = CheckPlacement(placed1, d.PolygonCount());
@@ -164,23 +154,23 @@ class ZoomTest : public QObject {
     // numbers placed to fit are what the view's toggle and Export Picture add.
     PictureOptions fitted = PictureOptions::Labels(true);
     fitted.fitNumbers = true;
-    QVERIFY(DecompositionImage(d, view_->font(), fitted) != DecompositionImage(d, view_->font(), true));
+    QVERIFY(DecompositionImage(d, s_->view->font(), fitted) != DecompositionImage(d, s_->view->font(), true));
     ViewOptions numbers;
     numbers.regionNumbers = true;
     QVERIFY(numbers.Picture().fitNumbers);
   }
 
   void DraggedAreaIsDecomposedInANewWindow() {
-    doc_->Compute(BuildComputation(TrnaInput()), view_);
-    doc_->SetModified(false);
+    s_->doc->Compute(BuildComputation(TrnaInput()), s_->view);
+    s_->doc->SetModified(false);
     // At 1:1 on [0, 2] x [0, 2]: 250 pixels a unit.
-    const std::optional<ParameterRectangle> area = view_->AreaUnder(QRectF(QPointF(100, 50), QPointF(350, 300)));
+    const std::optional<ParameterRectangle> area = s_->view->AreaUnder(QRectF(QPointF(100, 50), QPointF(350, 300)));
     QVERIFY(area);
     QCOMPARE(area->mismatchFrom, 0.0f);
     QCOMPARE(area->mismatchTo, 1.0f);
     QCOMPARE(area->gapFrom, 1.0f);
     QCOMPARE(area->gapTo, 2.0f);
-    QVERIFY(!view_->AreaUnder(QRectF(10, 10, 40, 30)));  // left of the frame
+    QVERIFY(!s_->view->AreaUnder(QRectF(10, 10, 40, 30)));  // left of the frame
 
     // A right-button drag offers "Decompose this area".
     QString offered;
@@ -196,30 +186,25 @@ class ZoomTest : public QObject {
       QTest::keyClick(menu, Qt::Key_Return);
     });
     poll.start();
-    SendMouse(view_, QEvent::MouseButtonPress, Qt::RightButton, QPoint(100, 50));
-    SendMouse(view_, QEvent::MouseMove, Qt::RightButton, QPoint(350, 300));
-    SendMouse(view_, QEvent::MouseButtonRelease, Qt::RightButton, QPoint(350, 300));
+    SendMouse(s_->view, QEvent::MouseButtonPress, Qt::RightButton, QPoint(100, 50));
+    SendMouse(s_->view, QEvent::MouseMove, Qt::RightButton, QPoint(350, 300));
+    SendMouse(s_->view, QEvent::MouseButtonRelease, Qt::RightButton, QPoint(350, 300));
     QCOMPARE(offered, QStringLiteral("Decompose this area"));
-    QCOMPARE(app_->Documents().size(), 2);
-    CZENPHDoc* made = frame_->ActiveDocument();
-    QVERIFY(made != doc_);
+    QCOMPARE(s_->app->Documents().size(), 2);
+    CZENPHDoc* made = s_->frame->ActiveDocument();
+    QVERIFY(made != s_->doc);
     QCOMPARE(made->Title(), QStringLiteral("ZENPH2"));
-    ComputationInput expected = doc_->Input();
+    ComputationInput expected = s_->doc->Input();
     expected.mismatchTo = 1.0f;
     expected.gapFrom = 1.0f;
     QCOMPARE(made->Input(), expected);
     QVERIFY(made->IsModified());
     QVERIFY(made->Decomposition().PolygonCount() > 0);
-    QVERIFY(!doc_->IsModified());  // the first document is as it was
+    QVERIFY(!s_->doc->IsModified());  // the first document is as it was
   }
 
  private:
-  std::unique_ptr<QTemporaryDir> settingsDir_;
-  std::unique_ptr<CZENPHApp> app_;
-  CMainFrame* frame_ = nullptr;
-  CChildFrame* child_ = nullptr;
-  CZENPHView* view_ = nullptr;
-  CZENPHDoc* doc_ = nullptr;
+  std::unique_ptr<StartedApplication> s_;
 };
 
 QTEST_MAIN(ZoomTest)
