@@ -147,7 +147,7 @@ CZENPHDoc* CZENPHApp::OpenDocumentFile(const QString& path) {
   CreateNewFrame(opened);
   AddToRecentFileList(absolute);
   // As after Compute: a result that may lack polygons says so.
-  if (opened->Decomposition().Incomplete()) ShowError(owner, QString::fromLatin1(kIncompleteText));
+  if (opened->Decomposition().Incomplete()) ShowError(owner, IncompleteText(opened->Decomposition()));
   return opened;
 }
 

@@ -11,10 +11,14 @@ class QWidget;
 
 namespace zenphal {
 
-// What the application says after a computation whose search stopped at one
-// of its loop bounds, and after a cancelled one.
-inline constexpr const char* kIncompleteText =
-    "The search hit one of its loop bounds; the decomposition may be incomplete.";
+// What the application says after a computation whose decomposition may be
+// incomplete: the search's own reason (a loop bound, scores beyond single
+// precision, an unfinished exact check), as a sentence.
+inline QString IncompleteText(const CDecomposition& d) {
+  QString reason = QString::fromStdString(d.IncompleteReason());
+  if (!reason.isEmpty()) reason[0] = reason[0].toUpper();
+  return reason + QLatin1Char('.');
+}
 inline constexpr const char* kCancelledText = "The computation was cancelled; nothing was changed.";
 
 class CZENPHDoc : public QObject {

@@ -281,7 +281,7 @@ void CZENPHView::DecomposeArea(const QRectF& viewRect) {
     ShowError(this, QStringLiteral("The decomposition could not be computed: %1").arg(QString::fromUtf8(e.what())));
     return;
   }
-  if (made && made->Decomposition().Incomplete()) ShowError(this, QString::fromLatin1(kIncompleteText));
+  if (made && made->Decomposition().Incomplete()) ShowError(this, IncompleteText(made->Decomposition()));
 }
 
 const RegionMap& CZENPHView::Regions() const {
@@ -572,7 +572,7 @@ void CZENPHView::RunComputation(std::unique_ptr<Computation> computation) {
   }
   m_bErasing = false;
   update();
-  if (m_pDocument->Decomposition().Incomplete()) ShowError(this, QString::fromLatin1(kIncompleteText));
+  if (m_pDocument->Decomposition().Incomplete()) ShowError(this, IncompleteText(m_pDocument->Decomposition()));
 }
 
 void CZENPHView::OnViewAllAlignment() {

@@ -188,6 +188,26 @@ class RobustnessTest : public QObject {
     QVERIFY(message.text().isEmpty());
   }
 
+  // Scores that single precision rounds more coarsely than the search
+  // resolves: the document opens, and the message gives that reason.
+  void ADocumentBeyondSinglePrecisionSaysWhy() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("coarse.zenph"));
+    ComputationInput in;
+    in.bases1 = ExampleTable()[1].bases;
+    in.stems1 = ExampleTable()[1].stems;
+    in.bases2 = ExampleTable()[0].bases;
+    in.stems2 = ExampleTable()[0].stems;
+    in.match = 1000.0f;
+    Put(path, QByteArray::fromStdString(DocumentToJson(in)));
+    MessageCatcher message;
+    CZENPHDoc* opened = app_->OpenDocumentFile(path);
+    QVERIFY(opened != nullptr);
+    QVERIFY(opened->Decomposition().Incomplete());
+    QVERIFY(message.text().startsWith(QStringLiteral("Scores this large are beyond single precision's resolution")));
+    QVERIFY(message.text().endsWith(QStringLiteral("same number).")));
+  }
+
  private:
   std::unique_ptr<QTemporaryDir> settingsDir_;
   std::unique_ptr<CZENPHApp> app_;
