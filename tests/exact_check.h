@@ -8,6 +8,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -73,7 +74,13 @@ inline void ExpectExactlyWhole(const CRnaStructure& a, const CRnaStructure& b, c
     const ExactPolygon cell = ExactCell(*listed[i], listed, scoring, rect);
     const mpq_class area = Area(cell);
     EXPECT_GT(sgn(area), 0) << "polygon " << i + 1 << " is optimal nowhere with positive area";
-    total += area;
+    // Alignments that score alike everywhere (equal mismatch and gap counts,
+    // equal constant part) share one cell: count it once.
+    const bool alikeEarlier = std::any_of(listed.begin(), listed.begin() + static_cast<long>(i), [&](const CAlignment* e) {
+      return e->mismatchCount == listed[i]->mismatchCount && e->gapCount == listed[i]->gapCount &&
+             scoring.ScoreAt(*e, 0, 0) == scoring.ScoreAt(*listed[i], 0, 0);
+    });
+    if (!alikeEarlier) total += area;
     for (const ExactPoint& v : cell) expectNothingBetter(ToFloatPoint(v));
     // The drawn edges lie on the polygon's cell: its alignment is optimal
     // at their ends, to the search's resolution.
@@ -86,9 +93,9 @@ inline void ExpectExactlyWhole(const CRnaStructure& a, const CRnaStructure& b, c
       }
     }
   }
-  // Alignments that score alike everywhere share a cell; none is listed twice.
+  // The cells tile the rectangle: no gap, and no overlap beyond shared edges.
   const mpq_class rectangleArea = Area(RectanglePolygon(rect));
-  EXPECT_GE(total, rectangleArea);
+  EXPECT_EQ(total, rectangleArea);
   std::mt19937 random(7u);
   for (int k = 0; k < randomPoints; ++k) {
     const float x = std::uniform_real_distribution<float>(c.mismatchFrom, c.mismatchTo)(random);
