@@ -68,6 +68,13 @@ struct PairState {
   std::optional<std::string> rewrite;
 };
 
+// A pair whose files cannot be trusted, and why.
+PairState Damaged(std::string why) {
+  PairState state;
+  state.damage = std::move(why);
+  return state;
+}
+
 bool HoldsLineBreak(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
 
 // The report of a pair in the other line ends, converted exactly, or nothing
@@ -98,9 +105,9 @@ PairState StateOf(const BatchPlan& plan, const BatchPair& pair) {
   try {
     stored = ReadPairSummaryJson(ReadInputFile(path));
   } catch (const InputError& e) {
-    return {std::nullopt, path + ": " + e.what()};
+    return Damaged(path + ": " + e.what());
   } catch (const FileReadError& e) {
-    return {std::nullopt, e.what()};
+    return Damaged(e.what());
   }
   const PairInput now = InputOf(plan, pair);
   if (stored.input.referenceTop.empty() && !now.referenceTop.empty()) {
@@ -127,17 +134,17 @@ PairState StateOf(const BatchPlan& plan, const BatchPair& pair) {
                                        [&](const auto& f) { return f.first == file; });
     if (recorded == stored.files.end()) {
       if (file.ends_with(".txt")) return {};
-      return {std::nullopt, path + ": the record holds no digest of " + file};
+      return Damaged(path + ": the record holds no digest of " + file);
     }
     try {
       std::string text = ReadInputFile(filePath);
       if (Sha256Hex(text) != recorded->second) {
-        return {std::nullopt, filePath + ": the file is not the one written (it was cut short or edited)"};
+        return Damaged(filePath + ": the file is not the one written (it was cut short or edited)");
       }
       if (file.ends_with(".txt")) report = std::move(text);
     } catch (const FileReadError& e) {
-      return {std::nullopt, e.kind == FileReadError::Kind::kNotFound ? filePath + ": the file is missing"
-                                                                       : std::string(e.what())};
+      return Damaged(e.kind == FileReadError::Kind::kNotFound ? filePath + ": the file is missing"
+                                                                       : std::string(e.what()));
     }
   }
   // The report as written ends its lines with CR LF exactly when it holds

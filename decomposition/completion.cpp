@@ -10,7 +10,6 @@
 // the other's cells, so a run that passes this check lists every alignment
 // that is optimal on a region of positive area.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <set>
@@ -95,11 +94,11 @@ void CDecomposition::Complete() {
 }
 
 bool CDecomposition::RecoverLostRegions(std::vector<Record>& examined) {
-  const ExactScoring scoring(aligner_->matchScore, aligner_->indelScore);
+  const ExactScoring scoring = Scoring();
+  const auto all = Pointers(polygons_);  // the list changes only once a region is listed
   for (size_t i = 0; i < polygons_.size(); ++i) {
     const Record record = polygons_[i];
     if (record->EdgeCount() >= 3 || Contains(examined, record.get())) continue;
-    const auto all = Pointers(polygons_);
     const ExactPolygon cell = ExactCell(*record, all, scoring, Rectangle());
     if (sgn(Area(cell)) <= 0) continue;  // optimal on a segment or a point only
     if (ListFromInterior(record, cell, examined)) return true;
@@ -108,14 +107,14 @@ bool CDecomposition::RecoverLostRegions(std::vector<Record>& examined) {
 }
 
 bool CDecomposition::CheckVertices() {
-  const ExactScoring scoring(aligner_->matchScore, aligner_->indelScore);
+  const ExactScoring scoring = Scoring();
   const auto all = Pointers(polygons_);
   for (size_t i = 0; i < all.size(); ++i) {
     const ExactPolygon cell = ExactCell(*all[i], all, scoring, Rectangle());
     if (sgn(Area(cell)) <= 0) continue;
     for (const ExactPoint& vertex : cell) {
       const Point p = ToFloatPoint(vertex);
-      const uint64_t key = static_cast<uint64_t>(std::bit_cast<uint32_t>(p.x)) << 32 | std::bit_cast<uint32_t>(p.y);
+      const uint64_t key = PointKey(p.x, p.y);
       // The list only grows, so a vertex once passed stays passed.
       if (!verifiedVertices_.insert(key).second) continue;
       ++certificateProbes_;
@@ -139,7 +138,7 @@ bool CDecomposition::CheckVertices() {
 }
 
 bool CDecomposition::ListFromInterior(Record record, const ExactPolygon& cell, std::vector<Record>& examined) {
-  const ExactScoring scoring(aligner_->matchScore, aligner_->indelScore);
+  const ExactScoring scoring = Scoring();
   const Point c = ToFloatPoint(Centroid(cell));
   const Record probe = ComputeAt(c.x, c.y);
   const mpq_class x(c.x), y(c.y);
@@ -196,7 +195,7 @@ void CDecomposition::ExploreIncomplete() {
 }
 
 void CDecomposition::SetEdgesFromExactCell(CAlignment& record) {
-  const ExactScoring scoring(aligner_->matchScore, aligner_->indelScore);
+  const ExactScoring scoring = Scoring();
   const auto all = Pointers(polygons_);
   const ExactPolygon cell = ExactCell(record, all, scoring, Rectangle());
   ResetPolygonState(record);

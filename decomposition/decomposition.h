@@ -2,6 +2,7 @@
 // The parametric decomposition of a rectangle of the (mismatch, gap) score
 // plane into convex polygons, one per optimal alignment, found by ray
 // shooting from a witness point inside each polygon.
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -122,6 +123,12 @@ class CDecomposition {
   // How finely single precision tells the largest listed scores apart.
   double ScoreResolution() const;
   void ExploreStuckDirection(CAlignment& polygon, float d, int edgesBefore);
+  // The point's key in the probe cache and among the checked vertices: the
+  // bits of its two single-precision coordinates.
+  static uint64_t PointKey(float x, float y) {
+    return static_cast<uint64_t>(std::bit_cast<uint32_t>(x)) << 32 | std::bit_cast<uint32_t>(y);
+  }
+  ExactScoring Scoring() const { return ExactScoring(aligner_->matchScore, aligner_->indelScore); }
   void SetEdgesFromExactCell(CAlignment& record);
   static constexpr double kTieUlps = 4.0;
   Record ComputeAt(float x, float y);

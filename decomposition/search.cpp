@@ -22,6 +22,15 @@ void CDecomposition::Init(float mismatchFrom_, float mismatchTo_, float gapFrom_
 
 namespace {
 
+// The directions of a polygon not yet explored, to tell whether exploring
+// one direction changed them.
+struct OpenDirections {
+  std::vector<float> bounds;
+  float angle;
+  explicit OpenDirections(const CAlignment& r) : bounds(r.openBounds), angle(r.openAngle) {}
+  bool Unchanged(const CAlignment& r) const { return r.openAngle == angle && r.openBounds == bounds; }
+};
+
 // Ends the progress display however the run ends.
 struct ProgressScope {
   std::unique_ptr<Progress>& progress;
@@ -90,8 +99,7 @@ CDecomposition::Record CDecomposition::ComputeHere() {
     ++computeCalls_;
     return record;
   }
-  const uint64_t key = static_cast<uint64_t>(std::bit_cast<uint32_t>(aligner_->mismatchScore)) << 32 |
-                       std::bit_cast<uint32_t>(aligner_->gapScore);
+  const uint64_t key = PointKey(aligner_->mismatchScore, aligner_->gapScore);
   auto [slot, isNew] = probeCache_.try_emplace(key);
   CAlignment& known = slot->second;
   if (isNew) {
@@ -169,11 +177,10 @@ void CDecomposition::ExplorePolygon(const Record& R) {
       return;
     }
     const Point W = R->Witness();
-    const std::vector<float> openBefore = R->openBounds;
-    const float openAngleBefore = R->openAngle;
+    const OpenDirections before(*R);
     const int edgesBefore = R->EdgeCount();
     ExploreDirection(R, W.x, W.y, d);
-    if (R->openAngle == openAngleBefore && R->openBounds == openBefore) {
+    if (before.Unchanged(*R)) {
       // Nothing was explored, so the same ray would be shot again forever.
       ExploreStuckDirection(*R, d, edgesBefore);
     }
@@ -185,12 +192,11 @@ void CDecomposition::ExploreStuckDirection(CAlignment& R, float d, int edgesBefo
   // tolerant angles of the fan collapse (two of them read as vertical). The
   // fan's true angles cover d.
   if (R.EdgeCount() > edgesBefore) {
-    const std::vector<float> openBefore = R.openBounds;
-    const float openAngleBefore = R.openAngle;
+    const OpenDirections before(R);
     const Edge& e = R.edges.back();
     const Point W = R.Witness();
     MarkSpan(TrueDirectionAngle(W, Point{e.x1, e.y1}), TrueDirectionAngle(W, Point{e.x2, e.y2}), d, R);
-    if (R.openAngle != openAngleBefore || R.openBounds != openBefore) return;
+    if (!before.Unchanged(R)) return;
   }
   // Still nothing: give up this one direction.
   const float lo = std::max(0.0f, static_cast<float>(static_cast<double>(d) - 0.0004));
