@@ -310,7 +310,7 @@ int RunBatch(const BatchOptions& o) {
       NormaliseBaseText(pair.reference->top);
       NormaliseBaseText(pair.reference->bottom);
     }
-  } else {
+  } else if (o.quiet < 2) {
     // Once for the run, at the first pair written apart so.
     for (const BatchPair& pair : plan.pairs) {
       ComputationInput both;

@@ -160,7 +160,7 @@ ComputationInput ReadInput(const InputOptions& o, std::vector<std::string>* inpu
   }
   if (o.normaliseBases) {
     NormaliseBases(input);
-  } else if (const auto warning = BaseSpellingWarning(input)) {
+  } else if (const auto warning = BaseSpellingWarning(input); warning && o.quiet < 2) {
     std::cerr << "zenphal-cli: warning: " << *warning << kNormaliseHint << "\n";
   }
   return input;

@@ -3,6 +3,8 @@
 // the version, and the desktop program's --help and --version.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <string>
 
 #include "cli_support.h"
@@ -106,6 +108,28 @@ TEST(CliQuiet, QSilencesNotesAndProgressNotErrors) {
   const Result error = RunCli("align example:1 /nonexistent --at 1,1 -qq");
   EXPECT_EQ(error.status, 2);
   EXPECT_EQ(error.err, "zenphal-cli: /nonexistent: cannot open: No such file or directory\n");
+}
+
+// Example 4 writes T where example 5 writes U: a warning, which -q keeps
+// and -qq silences, in align, decompose and batch alike.
+TEST(CliQuiet, QQSilencesWarningsQKeepsThem) {
+  for (const std::string command : {"align example:4 example:5 --at 1,1", "decompose example:4 example:5"}) {
+    const Result warned = RunCli(command + " -q");
+    EXPECT_NE(warned.err.find("zenphal-cli: warning: example:4 has T"), std::string::npos) << command;
+    const Result silent = RunCli(command + " -qq");
+    EXPECT_EQ(silent.status, 0) << silent.err;
+    EXPECT_EQ(silent.err, "") << command;
+    EXPECT_EQ(silent.out, warned.out);
+  }
+  const std::string list = TempPath("qq-pairs.tsv");
+  {
+    std::ofstream(list) << "example:4\texample:5\tp\n";
+  }
+  const Result warned = RunCli("batch " + list + " -q --out " + TempPath("qq-warned"));
+  EXPECT_NE(warned.err.find("zenphal-cli: warning: example:4 has T"), std::string::npos) << warned.err;
+  const Result silent = RunCli("batch " + list + " -qq --out " + TempPath("qq-silent"));
+  EXPECT_EQ(silent.status, 0) << silent.err;
+  EXPECT_EQ(silent.err, "");
 }
 
 TEST(CliVersion, VAndVersionPrintTheProjectVersion) {
