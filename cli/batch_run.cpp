@@ -191,18 +191,6 @@ std::string SettingsKey(const BatchPlan& plan) {
   return Sha256Hex(text + std::to_string(plan.shards)).substr(0, 16);
 }
 
-// A temporary of the file writer left by a run that was killed:
-// ".NAME.zenphal-XXXXXX", or a backup of one, ".NAME.zenphal-XXXXXX.old".
-bool IsLeftTemporary(const std::string& name) {
-  std::string_view rest = name;
-  if (rest.ends_with(".old")) rest.remove_suffix(4);
-  const size_t mark = rest.rfind(".zenphal-");
-  if (!rest.starts_with('.') || mark == std::string_view::npos || mark == 0) return false;
-  const std::string_view random = rest.substr(mark + 9);
-  return random.size() == 6 &&
-         std::all_of(random.begin(), random.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
-}
-
 // The folder held by this run until destroyed. Runs with the same settings
 // and other shards share it; another run with other settings, or of the
 // same shard, is refused at once (never waited for: a cluster job would
@@ -231,7 +219,7 @@ class FolderLock {
       if (!entry.is_regular_file(ignored) || entry.is_symlink(ignored)) continue;
       const std::string name = entry.path().filename().string();
       if (name.starts_with(kRunPrefix) && name.ends_with(".lock")) runs.push_back(name);
-      if (IsLeftTemporary(name)) temporaries.push_back(name);
+      if (IsWriterTemporary(name)) temporaries.push_back(name);
     }
     if (error) throw WriteError(plan.out, "cannot read the folder", error.message());
     bool alone = true;
@@ -445,7 +433,7 @@ void CheckBatchOutputs(const BatchPlan& plan) {
     std::error_code error;
     const fs::path target = fs::weakly_canonical(fs::absolute(WriteTarget(plan.summary)), error);
     const std::string name = target.filename().string();
-    if (!error && (name.starts_with(".zenphal-batch") || IsLeftTemporary(name))) {
+    if (!error && (name.starts_with(".zenphal-batch") || IsWriterTemporary(name))) {
       const std::optional<std::string> folder = FileIdentity(target.parent_path().string());
       if (folder && folder == FileIdentity((fs::path(plan.out) / "x").parent_path().string())) {
         throw InputError(what + " names " + plan.summary + ", a name batch keeps for its own files in " + plan.out +

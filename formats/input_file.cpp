@@ -30,7 +30,7 @@ struct Descriptor {
 
 // Appends what fd holds up to its end; the source may grow while it is
 // read, so the cap is checked as it goes.
-std::string& ReadToEnd(int fd, const std::string& path, std::string& content) {
+void ReadToEnd(int fd, const std::string& path, std::string& content) {
   char buffer[1 << 16];
   while (true) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -42,7 +42,6 @@ std::string& ReadToEnd(int fd, const std::string& path, std::string& content) {
     content.append(buffer, static_cast<size_t>(n));
     if (content.size() > kMaxInputBytes) throw FileReadError(FileReadError::Kind::kTooLarge, path, "larger than 64 MiB");
   }
-  return content;
 }
 
 }  // namespace
@@ -79,12 +78,14 @@ std::string ReadInputFile(const std::string& path) {
   }
   std::string content;
   content.reserve(static_cast<size_t>(info.st_size));
-  return ReadToEnd(file.fd, path, content);
+  ReadToEnd(file.fd, path, content);
+  return content;
 }
 
 std::string ReadStandardInput() {
   std::string content;
-  return ReadToEnd(STDIN_FILENO, "standard input", content);
+  ReadToEnd(STDIN_FILENO, "standard input", content);
+  return content;
 }
 
 }  // namespace zenphal

@@ -6,12 +6,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 #include <fstream>
 #include <mutex>
 
@@ -70,12 +73,17 @@ void ReleaseSlot(const std::string& temporary) {
   }
 }
 
+// The temporaries' names: "." + target name + kTemporaryMark + six random
+// characters, and their backups with kBackupSuffix.
+constexpr std::string_view kTemporaryMark = ".zenphal-";
+constexpr std::string_view kBackupSuffix = ".old";
+
 // Writes bytes to a new temporary beside target; returns its path. Throws
 // WriteError naming path.
 std::string WriteTemporary(const std::string& path, const std::string& target, std::string_view bytes,
                            bool followLinks) {
   const std::string name = fs::path(target).filename().string();
-  std::string temporary = (fs::path(FolderOf(target)) / ("." + name + ".zenphal-XXXXXX")).string();
+  std::string temporary = (fs::path(FolderOf(target)) / ("." + name + std::string(kTemporaryMark) + "XXXXXX")).string();
   const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
   if (fd < 0) throw WriteError(path, "cannot create", SystemReason(errno));
   TakeSlot(temporary);
@@ -218,7 +226,7 @@ void OutputSet::ReplaceFiles() {
   std::vector<std::string> backups(staged_.size());
   for (size_t i = 0; i < staged_.size(); ++i) {
     if (staged_[i].temporary.empty()) continue;
-    const std::string backup = staged_[i].temporary + ".old";
+    const std::string backup = staged_[i].temporary + std::string(kBackupSuffix);
     if (::link(staged_[i].target.c_str(), backup.c_str()) == 0) backups[i] = backup;
   }
   const auto dropBackups = [&] {
@@ -276,6 +284,16 @@ void CheckOwnTarget(const std::string& path) {
   if (!S_ISREG(info.st_mode)) throw WriteError(path, "cannot replace", "is not a regular file");
 }
 
+bool IsWriterTemporary(const std::string& name) {
+  std::string_view rest = name;
+  if (rest.ends_with(kBackupSuffix)) rest.remove_suffix(kBackupSuffix.size());
+  const size_t mark = rest.rfind(kTemporaryMark);
+  if (!rest.starts_with('.') || mark == std::string_view::npos || mark == 0) return false;
+  const std::string_view random = rest.substr(mark + kTemporaryMark.size());
+  return random.size() == 6 &&
+         std::all_of(random.begin(), random.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
 std::optional<std::string> FileIdentity(const std::string& path) {
   // An existing file by its device and inode; a missing one by the
   // canonical path it would have. The two kinds never compare equal.
@@ -287,12 +305,6 @@ std::optional<std::string> FileIdentity(const std::string& path) {
   const fs::path canonical = fs::weakly_canonical(fs::absolute(WriteTarget(path)), error);
   if (error) return std::nullopt;
   return "path " + canonical.string();
-}
-
-bool SameFile(const std::string& a, const std::string& b) {
-  const std::optional<std::string> identityA = FileIdentity(a);
-  const std::optional<std::string> identityB = FileIdentity(b);
-  return identityA && identityB && *identityA == *identityB;
 }
 
 std::unique_ptr<FileLock> FileLock::Take(const std::string& path, Mode mode, bool wait, std::string* unsupported) {

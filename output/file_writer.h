@@ -88,13 +88,15 @@ std::string WriteTarget(const std::string& path);
 // anything: for checking many derived names before long work.
 void CheckOwnTarget(const std::string& path);
 
-// Whether two paths name one file: the same device and inode when both
-// exist (links, "./" and ".." see through), the same canonical path when
-// neither does. Symbolic links are followed.
-bool SameFile(const std::string& a, const std::string& b);
+// Whether a file name is one of this writer's temporaries (".NAME.zenphal-
+// XXXXXX") or of their backups (the same with ".old"), as a killed run may
+// leave them.
+bool IsWriterTemporary(const std::string& name);
 
-// What SameFile compares, for comparing many paths at once: two paths name
-// one file exactly when both have an identity and the identities are equal.
+// What tells files apart, for comparing paths: two paths name one file
+// exactly when both have an identity and the identities are equal: the same
+// device and inode when both exist (links, "./" and ".." see through), the
+// same canonical path when neither does. Symbolic links are followed.
 // nullopt when it cannot be told (a path that cannot be resolved).
 std::optional<std::string> FileIdentity(const std::string& path);
 

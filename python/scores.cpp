@@ -13,8 +13,9 @@ namespace {
   Raise(PyExc_ValueError, name + ": '" + text + "' " + kNotAScore);
 }
 
-// The first number with ten digits before the point.
-constexpr double kScoreLimit = 1e9;
+// The first number with ten digits before the point: the dialogs' and the
+// command line's limit.
+constexpr double kScoreLimit = kLargestScore;
 
 std::string TypeName(py::handle value) { return py::str(py::type::handle_of(value).attr("__name__")); }
 
