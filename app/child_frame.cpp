@@ -92,22 +92,20 @@ CChildFrame::~CChildFrame() {
   // The document goes with its last window. A closed window leaves the MDI
   // area's list at once but stays a child of its viewport until deleted, so
   // the siblings are what tells.
-  bool shownElsewhere = false;
+  if (!ShownElsewhere(document, /*visibleOnly=*/false)) delete document;
+}
+
+bool CChildFrame::ShownElsewhere(const CZENPHDoc* document, bool visibleOnly) const {
   if (QWidget* viewport = parentWidget()) {
     for (CChildFrame* frame : viewport->findChildren<CChildFrame*>(Qt::FindDirectChildrenOnly)) {
-      shownElsewhere |= frame != this && frame->GetDocument() == document;
+      if (frame != this && frame->GetDocument() == document && !(visibleOnly && frame->isHidden())) return true;
     }
   }
-  if (!shownElsewhere) delete document;
+  return false;
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event) {
-  bool shownElsewhere = false;
-  if (QWidget* viewport = parentWidget()) {
-    for (CChildFrame* frame : viewport->findChildren<CChildFrame*>(Qt::FindDirectChildrenOnly)) {
-      shownElsewhere |= frame != this && frame->GetDocument() == m_pDocument && !frame->isHidden();
-    }
-  }
+  const bool shownElsewhere = ShownElsewhere(m_pDocument, /*visibleOnly=*/true);
   auto* app = qobject_cast<CZENPHApp*>(m_pDocument->parent());
   if (!shownElsewhere && app && !app->SaveModified(m_pDocument)) {
     event->ignore();

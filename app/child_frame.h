@@ -47,6 +47,10 @@ class CChildFrame : public QMdiSubWindow {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  // Whether another window of this frame's viewport shows the document
+  // (a closed window stays a child of the viewport until deleted; with
+  // visibleOnly, hidden ones do not count).
+  bool ShownElsewhere(const CZENPHDoc* document, bool visibleOnly) const;
   CZENPHDoc* m_pDocument;
   QMainWindow* m_inner;  // lays out toolbar, view and status bar
   CZENPHView* m_pView;

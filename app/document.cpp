@@ -32,14 +32,11 @@ const CDecomposition& CZENPHDoc::Decomposition() const {
 void CZENPHDoc::Compute(std::unique_ptr<Computation> computation, QWidget* progressOwner) {
   RunWithProgress(*computation, progressOwner);
   m_pComputation = std::move(computation);
-  computedSinceSaved_ = true;
   emit ComputationChanged();
   SetModified(true);
 }
 
 void CZENPHDoc::SetModified(bool modified) {
-  // Saved or opened: the file holds this computation.
-  if (!modified) computedSinceSaved_ = false;
   if (modified == modified_) return;
   modified_ = modified;
   emit ModifiedChanged();

@@ -56,7 +56,8 @@ class CZENPHDoc : public QObject {
   // A new computation in a document that came from a file no longer is that
   // file's content: Save then asks where to save it (offering the file), so
   // the file keeps its own content unless the user saves there.
-  bool SaveNeedsName() const { return m_strPathName.isEmpty() || computedSinceSaved_; }
+  // Changed since opened or saved means a computation replaced the file's.
+  bool SaveNeedsName() const { return m_strPathName.isEmpty() || modified_; }
 
  signals:
   void TitleChanged();
@@ -68,7 +69,6 @@ class CZENPHDoc : public QObject {
   QString m_strPathName;
   std::unique_ptr<Computation> m_pComputation;
   bool modified_ = false;
-  bool computedSinceSaved_ = false;  // a computation replaced the file's since it was opened or saved
 };
 
 }  // namespace zenphal

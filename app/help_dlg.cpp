@@ -27,7 +27,7 @@ CHelpDlg::CHelpDlg(QWidget* parent) : QDialog(parent) {
 }
 
 const char* const kAboutLicenceText =
-    "How to cite: Zenphal 1.0, parametric alignment of RNA secondary structures (software). Please name the "
+    "How to cite: Zenphal " ZENPHAL_VERSION ", parametric alignment of RNA secondary structures (software). Please name the "
     "version, and the match score, indel score and score ranges you used.\n"
     "\n"
     "Zenphal is free software under the MIT License:\n"

@@ -329,8 +329,9 @@ void CZENPHView::paintEvent(QPaintEvent*) {
   PictureOptions options = m_bErasing ? PictureOptions{} : ShownPictureOptions();
   options.antialiased = scaled;
   options.thinEdges = zoom_ != 1.0;  // magnified, the edges keep their width
-  const bool fills = options.colours || !options.agreement.empty();
-  DrawDecompositionPicture(painter, d, options, fills ? &Regions() : nullptr);
+  // The view's region map serves the fills and the fitted numbers alike.
+  const bool usesMap = options.colours || !options.agreement.empty() || (options.numbers && options.fitNumbers);
+  DrawDecompositionPicture(painter, d, options, usesMap ? &Regions() : nullptr);
   if (m_bErasing) DrawPolygonEdges(painter, kFrameFillColour, d);
   if (m_nHighlight >= 0) DrawRegionOutline(painter, d, Regions(), m_nHighlight);
   if (m_ptMarker) {
