@@ -27,15 +27,21 @@ demo: setup
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The core's tests under AddressSanitizer and UndefinedBehaviorSanitizer.
+# The core's tests under AddressSanitizer and UndefinedBehaviorSanitizer, in
+# a build without Qt: zenphal-cli built so links no Qt and writes every
+# pinned output but the pictures (the test cli_without_qt).
 sanitize: setup
-	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZENPHAL_CORE_ONLY=ON \
+	@cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZENPHAL_WITH_QT=OFF \
+	  -DZENPHAL_BUILD_PYTHON=OFF -DZENPHAL_MAN_PAGES=OFF \
 	  -DCMAKE_CXX_FLAGS="-O1 -g -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer" \
 	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -L core
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -L "core|without-qt"
 
-bench: build
+# The benchmarks are built only when asked for (ZENPHAL_BUILD_BENCH).
+bench: setup
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENPHAL_BUILD_BENCH=ON >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target zenphal-bench zenphal-measure
 	$(BUILD)/bin/zenphal-bench
 
 clean:

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "app/dialog_builder.h"
+#include "output/version.h"
 
 namespace zenphal {
 

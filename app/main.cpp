@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/application.h"
+#include "output/version.h"
 
 namespace {
 

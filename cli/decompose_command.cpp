@@ -64,6 +64,9 @@ int RunDecompose(const DecomposeOptions& o) {
       throw InputError(std::string(option) + " on a picture; give --svg FILE or --png FILE as well");
     }
   }
+  if (!o.svgFile.empty() || !o.pngFile.empty()) {
+    CheckPicturesAvailable(o.pngFile.empty() ? "--svg" : o.svgFile.empty() ? "--png" : "--svg and --png");
+  }
   std::vector<std::string> inputs;
   Computation computation(ReadInput(inputOptions, &inputs));
   if (o.colourByAgreement && !computation.Input().reference) {

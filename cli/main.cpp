@@ -16,6 +16,7 @@
 #include "engine/errors.h"
 #include "formats/input_file.h"
 #include "output/file_writer.h"
+#include "output/version.h"
 
 namespace {
 

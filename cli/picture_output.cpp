@@ -18,4 +18,8 @@ void StageDecompositionPictures(OutputSet& outputs, const CDecomposition& d, con
   stage(pngPath, PictureFormat::kPng);
 }
 
+bool PicturesAvailable() { return true; }
+
+void CheckPicturesAvailable(const std::string&) {}
+
 }  // namespace zenphal::cli

@@ -2,9 +2,10 @@
 // The decomposition pictures of `zenphal-cli decompose --svg/--png`.
 #include <string>
 
-#include "render/decomposition_picture.h"
+#include "output/picture_options.h"
 
 namespace zenphal {
+class CDecomposition;
 class OutputSet;
 }  // namespace zenphal
 
@@ -14,8 +15,17 @@ namespace zenphal::cli {
 // empty name: none), with what the options add (the publication labels,
 // colours, axis values, agreement fills), and stages them in outputs. Starts Qt's GUI side on the "offscreen" platform for the
 // fonts, so no display is needed, and only when a picture is asked for.
-// Throws WriteError for a file that cannot be written.
+// Throws WriteError for a file that cannot be written, and InputError
+// (PicturesUnavailable's text) in a build without Qt.
 void StageDecompositionPictures(OutputSet& outputs, const CDecomposition& decomposition, const std::string& svgPath,
                                 const std::string& pngPath, const PictureOptions& options);
+
+// Whether this build draws pictures: not when built without Qt
+// (ZENPHAL_WITH_QT=OFF).
+bool PicturesAvailable();
+// Throws InputError saying that this build draws no pictures, naming the
+// options asked for ("--svg"), when PicturesAvailable is false; nothing
+// otherwise. The commands call it before any work.
+void CheckPicturesAvailable(const std::string& options);
 
 }  // namespace zenphal::cli

@@ -2,6 +2,7 @@
 // The module wraps the computation layer (computation/), as zenphal-cli does.
 #include <pybind11/pybind11.h>
 
+#include "output/version.h"
 #include "python/computations.h"
 #include "python/errors.h"
 #include "python/structures.h"

@@ -22,4 +22,6 @@ std::string PicturePng(const CDecomposition& d, const PictureOptions& options) {
   return Picture(PictureFormat::kPng, d, options);
 }
 
+bool PicturesAvailable() { return true; }
+
 }  // namespace zenphal::python

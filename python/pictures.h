@@ -3,7 +3,11 @@
 // `zenphal-cli decompose --svg/--png [--label] [--colour-by-agreement]` writes.
 #include <string>
 
-#include "render/decomposition_picture.h"
+#include "output/picture_options.h"
+
+namespace zenphal {
+class CDecomposition;
+}  // namespace zenphal
 
 namespace zenphal::python {
 
@@ -11,8 +15,12 @@ namespace zenphal::python {
 // has one (a Qt program embedding Python), otherwise one made here on the
 // "offscreen" platform on the first picture, so no display is needed, and
 // kept to the end of the process. Throws std::runtime_error when the host runs a
-// QCoreApplication without the GUI side.
+// QCoreApplication without the GUI side. In a build without Qt
+// (ZENPHAL_WITH_QT=OFF) both raise NotImplementedError saying so.
 std::string PictureSvg(const CDecomposition& decomposition, const PictureOptions& options);
 std::string PicturePng(const CDecomposition& decomposition, const PictureOptions& options);
+
+// Whether this build draws pictures (not without Qt).
+bool PicturesAvailable();
 
 }  // namespace zenphal::python

@@ -295,10 +295,12 @@ reference on a colour-blind safe scale, with the scale beside the picture, as
       py::arg("colour_by_agreement") = false,
       "The picture as PNG bytes: the --png file of zenphal-cli decompose; the options as to_svg's.");
   c.def("_repr_svg_",
-        [](const Decomposition& d) {
+        [](const Decomposition& d) -> py::object {
+          // None lets a notebook show the text form in a build without Qt.
+          if (!PicturesAvailable()) return py::none();
           return Utf8Text(PictureSvg(d.computation->Decomposition(), PictureOptions::Labels(true)));
         },
-        "The labelled picture, for notebooks.");
+        "The labelled picture, for notebooks (None in a build without Qt).");
   c.def("__repr__", [](const Decomposition& d) {
     const ComputationInput& in = d.computation->Input();
     return Utf8Text("<zenphal.Decomposition '" + Title(d.first, "RNA1") + "' and '" + Title(d.second, "RNA2") +

@@ -101,6 +101,7 @@ TEST(CliAgreement, ReferenceFindsTheMembersOfStructuresReadElsewhere) {
       {sto + "#1 " + sto + "#2 --colour-by-agreement", "--colour-by-agreement: the colours go on a picture"},
   };
   for (const auto& c : refused) {
+    if (!ZENPHAL_CLI_DRAWS && c.args.find("--png") != std::string::npos) continue;  // refused as a picture
     const Result bad = RunCli("decompose -q " + c.args);
     EXPECT_EQ(bad.status, 2) << c.args;
     EXPECT_NE(bad.err.find(c.message), std::string::npos) << bad.err;
@@ -112,6 +113,7 @@ TEST(CliAgreement, ReferenceFindsTheMembersOfStructuresReadElsewhere) {
 }
 
 TEST(CliAgreement, PicturesColourTheRegionsByIt) {
+  if (!ZENPHAL_CLI_DRAWS) GTEST_SKIP() << "this zenphal-cli was built without Qt: no pictures";
   const std::string sto = kExamples + "/trnas.sto";
   const std::string svg = TempPath("agreement.svg"), png = TempPath("agreement.png");
   const Result r = RunCli("decompose -q " + sto + "#1 " + sto + "#2 --colour-by-agreement --label --svg " + svg +

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli_support.h"
+#include "output/version.h"
 
 namespace {
 

@@ -76,6 +76,7 @@ TEST(CliRobustness, OutputsAreComparedByIdentityNotSpelling) {
        "name the same file"},
   };
   for (const auto& c : cases) {
+    if (!ZENPHAL_CLI_DRAWS && c.args.find("--svg") != std::string::npos) continue;  // refused as a picture
     const Result r = RunCli("decompose -q " + c.args);
     EXPECT_EQ(r.status, 2) << c.args;
     EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << "\n" << r.err;
@@ -148,6 +149,7 @@ TEST(CliRobustness, AnUnreadFifoDoesNotMakeTheRunUnstoppable) {
 // Interrupts at many moments, the write phase included: every run leaves
 // either all four old files or all four new ones, and no temporary.
 TEST(CliRobustness, InterruptsLeaveAllOldOrAllNewOutputs) {
+  if (!ZENPHAL_CLI_DRAWS) GTEST_SKIP() << "this zenphal-cli was built without Qt: no pictures";
   const fs::path folder = fs::path(TempPath("interrupts"));
   fs::create_directories(folder);
   const std::string script =

@@ -5,8 +5,12 @@
 #
 #   outputs.sh CLI            compare (exit 1 naming each output that differs)
 #   outputs.sh CLI --update   write the digests anew (after an intended change)
+#   outputs.sh CLI --without-pictures
+#                             compare all but the pictures, asking for none
+#                             (a zenphal-cli built without Qt)
 set -euo pipefail
 cli=$1
+mode=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -15,6 +19,13 @@ examples="$here/../../examples"
 run() {  # run NAME ARGS...: stdout to NAME
   local name=$1
   shift
+  if [ "$mode" = --without-pictures ]; then  # drop --svg FILE, --png FILE and --label
+    local args=()
+    while [ $# -gt 0 ]; do
+      case $1 in --svg | --png) shift 2 ;; --label) shift ;; *) args+=("$1"); shift ;; esac
+    done
+    set -- "${args[@]}"
+  fi
   "$cli" "$@" >"$out/$name"
 }
 
@@ -39,15 +50,21 @@ run align-files.txt align "$examples/yeast-trna.dbn" "$examples/trnas.ct#2" --at
 run align-bpseq.json align "$examples/yeast-trna.bpseq" example:6 --at 0.5,0.5 --json --match 2 --indel 1
 
 cd "$out"
-if [ "${2:-}" = "--update" ]; then
+if [ "$mode" = "--update" ]; then
   sha256sum -- * >"$here/outputs.sha256"
   echo "outputs.sh: wrote $(wc -l <"$here/outputs.sha256") digests to $here/outputs.sha256"
   exit 0
 fi
 # Every pinned output must still be made, and be the same.
-sha256sum --quiet -c "$here/outputs.sha256"
+digests=$here/outputs.sha256
+if [ "$mode" = --without-pictures ]; then
+  grep -v -E '\.(svg|png)$' "$digests" >"$out.sha256"
+  trap 'rm -rf "$out" "$out.sha256"' EXIT
+  digests=$out.sha256
+fi
+sha256sum --quiet -c "$digests"
 made=$(ls | wc -l)
-pinned=$(wc -l <"$here/outputs.sha256")
+pinned=$(wc -l <"$digests")
 if [ "$made" != "$pinned" ]; then
   echo "outputs.sh: made $made outputs, $pinned are pinned; run with --update after an intended change" >&2
   exit 1
