@@ -21,7 +21,7 @@ double Cross(const Corner& o, const Corner& a, const Corner& b) {
 
 }  // namespace
 
-double PolygonArea(const CAlignment& polygon) {
+double PolygonArea(const PolygonRecord& polygon) {
   std::vector<Corner> points;
   for (const Edge& e : polygon.edges) {
     points.push_back({e.x1, e.y1});

@@ -33,7 +33,7 @@ PointRobustness RobustnessAt(Computation& computation, float x, float y);
 // The area of a polygon of the decomposition: that of the convex hull of its
 // edges' ends (a polygon of optimality is convex; its edges may be listed
 // more than once and in any order). 0 for fewer than three distinct ends.
-double PolygonArea(const CAlignment& polygon);
+double PolygonArea(const PolygonRecord& polygon);
 
 // The area of the decomposition's rectangle.
 double RectangleArea(const CDecomposition& decomposition);

@@ -27,7 +27,7 @@ struct Alignment {
 struct Polygon {
   int number = 0;  // from 1, as in the report
   int of = 0;      // polygons in the decomposition
-  CAlignment record;
+  PolygonRecord record;
   std::vector<Point> vertices;
   double area = 0.0;
   double share = 0.0;
