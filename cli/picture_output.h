@@ -15,7 +15,9 @@ namespace zenphal::cli {
 // colours, axis values, agreement fills), and stages them in outputs. Starts Qt's GUI side on the "offscreen" platform for the
 // fonts, so no display is needed, and only when a picture is asked for.
 // Throws WriteError for a file that cannot be written.
-void StageDecompositionPictures(OutputSet& outputs, const CDecomposition& decomposition, const std::string& svgPath,
+// regions: the run's (Computation::Result).
+void StageDecompositionPictures(OutputSet& outputs, const CDecomposition& decomposition,
+                                const std::vector<Region>& regions, const std::string& svgPath,
                                 const std::string& pngPath, const PictureOptions& options);
 
 }  // namespace zenphal::cli

@@ -12,7 +12,10 @@ namespace zenphal::python {
 // "offscreen" platform on the first picture, so no display is needed, and
 // kept to the end of the process. Throws std::runtime_error when the host runs a
 // QCoreApplication without the GUI side.
-std::string PictureSvg(const CDecomposition& decomposition, const PictureOptions& options);
-std::string PicturePng(const CDecomposition& decomposition, const PictureOptions& options);
+// regions: the run's (Computation::Result).
+std::string PictureSvg(const CDecomposition& decomposition, const std::vector<Region>& regions,
+                       const PictureOptions& options);
+std::string PicturePng(const CDecomposition& decomposition, const std::vector<Region>& regions,
+                       const PictureOptions& options);
 
 }  // namespace zenphal::python

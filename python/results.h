@@ -44,8 +44,9 @@ struct Decomposition {
   CancelFlag cancel{false};
   std::mutex aligner;  // AlignAt, from any Python thread
 
-  // Copies the run's polygons into polygons, numbered from 1, with their
-  // agreement with the reference (AgreementOfRun).
+  // Copies the run's polygons and their result (Computation::Result: the
+  // outline, area, share and agreement with the reference) into polygons,
+  // numbered from 1.
   void ListPolygons();
 };
 
