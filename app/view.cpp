@@ -25,7 +25,6 @@
 #include "app/report_dlg.h"
 #include "computation/outputs.h"
 #include "computation/region_query.h"
-#include "computation/run_agreement.h"
 #include "formats/score_text.h"
 #include "output/file_writer.h"
 #include "output/reports.h"
@@ -127,9 +126,6 @@ CZENPHView::CZENPHView(CZENPHDoc* document, QWidget* parent)
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   connect(m_pDocument, &CZENPHDoc::ComputationChanged, this, [this] {
-    m_regions.reset();
-    m_agreement.reset();
-    m_bAgreementMeasured = false;
     update();
   });
 }
@@ -284,18 +280,15 @@ void CZENPHView::DecomposeArea(const QRectF& viewRect) {
   if (made && made->Decomposition().Incomplete()) ShowError(this, IncompleteText(made->Decomposition()));
 }
 
-const RegionMap& CZENPHView::Regions() const {
-  if (!m_regions) m_regions = BuildRegionMap(m_pDocument->Decomposition());
-  return *m_regions;
+const std::vector<Region>& CZENPHView::Regions() const {
+  static const std::vector<Region> kNone;
+  return m_pDocument->HasComputation() ? m_pDocument->GetComputation().Result().regions : kNone;
 }
 
 const DecompositionAgreement* CZENPHView::Agreement() const {
   if (!m_pDocument->HasComputation()) return nullptr;
-  if (!m_bAgreementMeasured) {
-    m_agreement = AgreementOfRun(m_pDocument->GetComputation());
-    m_bAgreementMeasured = true;
-  }
-  return m_agreement ? &*m_agreement : nullptr;
+  const std::optional<DecompositionAgreement>& agreement = m_pDocument->GetComputation().Result().agreement;
+  return agreement ? &*agreement : nullptr;
 }
 
 PictureOptions CZENPHView::ShownPictureOptions() const {
@@ -329,7 +322,7 @@ void CZENPHView::paintEvent(QPaintEvent*) {
   PictureOptions options = m_bErasing ? PictureOptions{} : ShownPictureOptions();
   options.antialiased = scaled;
   options.thinEdges = zoom_ != 1.0;  // magnified, the edges keep their width
-  // The view's region map serves the fills and the fitted numbers alike.
+  // The computation's regions serve the fills and the fitted numbers alike.
   const bool usesMap = options.colours || !options.agreement.empty() || (options.numbers && options.fitNumbers);
   DrawDecompositionPicture(painter, d, options, usesMap ? &Regions() : nullptr);
   if (m_bErasing) DrawPolygonEdges(painter, kFrameFillColour, d);
@@ -426,14 +419,9 @@ QString CZENPHView::HoverText(const QPointF& p) const {
   if (at.x > r.mismatchTo || at.y > r.gapTo) {
     return scores + QStringLiteral("  outside the score rectangle: not in the parameter space");
   }
-  const RegionMap& map = Regions();
-  std::vector<int> regions = RegionsAt(map, at, PixelTolerance());
-  if (regions.empty()) {
-    // A sliver the search's tolerance left between regions: the nearest one.
-    double distance = 0;
-    const int nearest = NearestRegion(map, at, &distance);
-    if (nearest >= 0 && distance <= 3 * PixelTolerance()) regions.push_back(nearest);
-  }
+  // What the picture shows there, to a pixel (a sliver the search's
+  // tolerance left between regions: the nearest region).
+  const std::vector<int> regions = RegionsAt(m_pDocument->GetComputation(), at.x, at.y, PixelTolerance());
   if (regions.empty()) return scores + QStringLiteral("  in none of the %1 listed regions").arg(d.PolygonCount());
 
   const int k = regions.front();
@@ -497,7 +485,7 @@ void CZENPHView::QueryAt(const QPointF& pixel) {
     ShowError(this, QStringLiteral("The alignment could not be computed: %1").arg(QString::fromUtf8(e.what())));
     return;
   }
-  const std::vector<int> at = RegionsAt(Regions(), p, PixelTolerance());
+  const std::vector<int> at = RegionsAt(doc->GetComputation(), p.x, p.y, PixelTolerance());
   m_nHighlight = region >= 0 ? region : (at.empty() ? -1 : at.front());
   repaint();
   CResultDlg dialog(report, this);
@@ -506,7 +494,7 @@ void CZENPHView::QueryAt(const QPointF& pixel) {
   // Beside the outlined region (or the point), not over it.
   QRect avoid(pixel.toPoint() - QPoint(6, 6), QSize(13, 13));
   if (m_nHighlight >= 0) {
-    const std::vector<Point>& hull = Regions().hulls[m_nHighlight];
+    const std::vector<Point>& hull = Regions()[static_cast<size_t>(m_nHighlight)].vertices;
     for (const Point& q : hull) {
       const PixelPoint c = ParameterToPixel(r, q.x, q.y);
       avoid |= QRect(QPoint(c.x, c.y), QSize(1, 1));
@@ -605,8 +593,9 @@ bool CZENPHView::ExportPicture(const QString& path, PictureFormat format, const 
     return false;
   }
   try {
-    WriteFileAtomically(ToFilePath(path),
-                        DecompositionPicture(format, m_pDocument->Decomposition(), font(), options).toStdString());
+    WriteFileAtomically(ToFilePath(path), DecompositionPicture(format, m_pDocument->Decomposition(), font(), options,
+                                                               &Regions())
+                                              .toStdString());
   } catch (const WriteError& e) {
     ShowError(this, MessageOf(e));
     return false;

@@ -117,12 +117,12 @@ class CZENPHView : public QWidget {
   // The region outlined (an index in list order, -1 for none): the region of
   // the clicked point while its Result dialog is open.
   int HighlightedRegion() const { return m_nHighlight; }
-  // The regions of the document's decomposition (built on first use after
-  // each computation).
-  const RegionMap& Regions() const;
+  // The regions of the document's decomposition (its computation's result;
+  // none before the first computation).
+  const std::vector<Region>& Regions() const;
   // The agreement of the regions' alignments with the document's reference
-  // alignment (measured on first use after each computation); nullptr when
-  // the document has none or nothing is computed.
+  // alignment (its computation's result); nullptr when the document has none
+  // or nothing is computed.
   const DecompositionAgreement* Agreement() const;
   // What the picture draws now: the View toggles, with the agreement fills
   // when "Colour by Agreement" is on and the document has a reference.
@@ -158,9 +158,6 @@ class CZENPHView : public QWidget {
   bool m_bErasing = false;            // paint the document's edges over
   std::optional<QPointF> m_ptMarker;  // the click marker while a query runs
   int m_nHighlight = -1;              // the clicked region while its Result is open
-  mutable std::optional<RegionMap> m_regions;
-  mutable std::optional<DecompositionAgreement> m_agreement;
-  mutable bool m_bAgreementMeasured = false;  // m_agreement is up to date
   double zoom_ = 1.0;
   QPointF pan_;  // where the magnified picture's top left corner stands
   bool Transformed() const { return m_options.fitPicture || zoom_ != 1.0; }

@@ -20,7 +20,6 @@
 #include "computation/computation.h"
 #include "computation/outputs.h"
 #include "computation/robustness.h"
-#include "computation/run_agreement.h"
 #include "engine/errors.h"
 #include "formats/input_file.h"
 #include "formats/score_text.h"
@@ -280,7 +279,7 @@ PairSummary ComputePair(const BatchPlan& plan, const BatchPair& pair, ProgressFa
   run.alignerThreads = workers > 1 ? 1 : 0;
   computation.Run(run);
   const PointRobustness robustness = RobustnessAt(computation, plan.x, plan.y);
-  const std::optional<DecompositionAgreement> agreement = AgreementOfRun(computation);
+  const std::optional<DecompositionAgreement>& agreement = computation.Result().agreement;
   const std::chrono::duration<double> seconds = Clock::now() - start;
 
   PairSummary s;

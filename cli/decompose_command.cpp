@@ -9,7 +9,6 @@
 #include "cli/picture_output.h"
 #include "computation/computation.h"
 #include "computation/outputs.h"
-#include "computation/run_agreement.h"
 #include "output/file_writer.h"
 
 namespace zenphal::cli {
@@ -92,14 +91,14 @@ int RunDecompose(const DecomposeOptions& o) {
 
   ThrowIfInterrupted();
   const std::string report = WithLineEnds(AllAlignmentsText(computation), o.input.lineEnds);
-  const std::optional<DecompositionAgreement> agreement = AgreementOfRun(computation);
+  const std::optional<DecompositionAgreement>& agreement = computation.Result().agreement;
   PictureOptions picture = PictureOptions::Labels(o.labels);
   picture.colours = o.colourRegions;
   picture.axisValues = o.axisValues;
   if (o.colourByAgreement) picture.agreement = AgreementValues(*agreement);
   OutputSet outputs;
   if (!o.jsonFile.empty()) outputs.Stage(o.jsonFile, DecompositionJsonText(computation, agreement ? &*agreement : nullptr));
-  StageDecompositionPictures(outputs, computation.Decomposition(), o.svgFile, o.pngFile, picture);
+  StageDecompositionPictures(outputs, computation.Decomposition(), computation.Result().regions, o.svgFile, o.pngFile, picture);
   if (!o.reportFile.empty()) outputs.Stage(o.reportFile, report);
   ThrowIfInterrupted();  // nothing has been replaced yet
   outputs.Commit();      // interrupts wait until every file is in place

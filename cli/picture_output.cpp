@@ -7,12 +7,13 @@
 
 namespace zenphal::cli {
 
-void StageDecompositionPictures(OutputSet& outputs, const CDecomposition& d, const std::string& svgPath,
-                                const std::string& pngPath, const PictureOptions& options) {
+void StageDecompositionPictures(OutputSet& outputs, const CDecomposition& d, const std::vector<Region>& regions,
+                                const std::string& svgPath, const std::string& pngPath,
+                                const PictureOptions& options) {
   if (svgPath.empty() && pngPath.empty()) return;
   const QFont font = OffscreenPictureFont("zenphal-cli");
   const auto stage = [&](const std::string& path, PictureFormat format) {
-    if (!path.empty()) outputs.Stage(path, DecompositionPicture(format, d, font, options).toStdString());
+    if (!path.empty()) outputs.Stage(path, DecompositionPicture(format, d, font, options, &regions).toStdString());
   };
   stage(svgPath, PictureFormat::kSvg);
   stage(pngPath, PictureFormat::kPng);

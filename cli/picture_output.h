@@ -1,7 +1,9 @@
 #pragma once
 // The decomposition pictures of `zenphal-cli decompose --svg/--png`.
 #include <string>
+#include <vector>
 
+#include "decomposition/regions.h"
 #include "output/picture_options.h"
 
 namespace zenphal {
@@ -15,9 +17,11 @@ namespace zenphal::cli {
 // empty name: none), with what the options add (the publication labels,
 // colours, axis values, agreement fills), and stages them in outputs. Starts Qt's GUI side on the "offscreen" platform for the
 // fonts, so no display is needed, and only when a picture is asked for.
-// Throws WriteError for a file that cannot be written, and InputError
-// (PicturesUnavailable's text) in a build without Qt.
-void StageDecompositionPictures(OutputSet& outputs, const CDecomposition& decomposition, const std::string& svgPath,
+// regions: the run's (Computation::Result). Throws WriteError for a file
+// that cannot be written, and InputError (CheckPicturesAvailable's text) in a
+// build without Qt.
+void StageDecompositionPictures(OutputSet& outputs, const CDecomposition& decomposition,
+                                const std::vector<Region>& regions, const std::string& svgPath,
                                 const std::string& pngPath, const PictureOptions& options);
 
 // Whether this build draws pictures: not when built without Qt

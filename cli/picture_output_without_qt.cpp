@@ -12,7 +12,7 @@ void CheckPicturesAvailable(const std::string& options) {
                    "pictures; write the decomposition with --json or --report, or use a build with Qt");
 }
 
-void StageDecompositionPictures(OutputSet&, const CDecomposition&, const std::string& svgPath,
+void StageDecompositionPictures(OutputSet&, const CDecomposition&, const std::vector<Region>&, const std::string& svgPath,
                                 const std::string& pngPath, const PictureOptions&) {
   if (svgPath.empty() && pngPath.empty()) return;
   CheckPicturesAvailable(!svgPath.empty() ? "--svg" : "--png");

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "computation/run_agreement.h"
 #include "formats/score_text.h"
 
 namespace zenphal {
@@ -58,6 +59,7 @@ Computation::Computation(ComputationInput input)
 
 void Computation::Run(const RunOptions& options) {
   hasRun_ = false;
+  result_ = RunResult{};
   CheckResolvable(input_, first_, second_);
   if (options.alignerThreads > 0) aligner_.SetThreadCount(options.alignerThreads);
   decomposition_.SetProgressFactory(options.progress);
@@ -68,6 +70,10 @@ void Computation::Run(const RunOptions& options) {
     throw;
   }
   decomposition_.SetProgressFactory(nullptr);
+  RunResult result;
+  result.regions = RegionsOf(decomposition_);
+  result.agreement = AgreementOf(*this, result.regions);
+  result_ = std::move(result);
   hasRun_ = true;
 }
 

@@ -3,9 +3,13 @@
 // decomposition of the score rectangle, built from a checked input. Both
 // front ends (and the Python module) go through this and nothing below it.
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "agreement/agreement.h"
 #include "computation/input.h"
 #include "decomposition/decomposition.h"
+#include "decomposition/regions.h"
 #include "engine/aligner.h"
 #include "engine/alignment.h"
 #include "engine/rna_structure.h"
@@ -18,6 +22,21 @@ struct PointResult {
   float y = 0.0f;  // values as 0)
   CAlignment record;
   double score = 0.0;  // of record at the point
+};
+
+// What a run computed, kept once per run: per polygon, in list order, its
+// region (outline, area, share, neighbours) and, when the input has a
+// reference alignment, its agreement with it. Every output reads this.
+struct RunResult {
+  std::vector<Region> regions;
+  std::optional<DecompositionAgreement> agreement;
+
+  // Polygon i's agreement, or nullptr without a reference.
+  const RegionAgreement* AgreementOf(int i) const {
+    return agreement && i >= 0 && static_cast<size_t>(i) < agreement->regions.size()
+               ? &agreement->regions[static_cast<size_t>(i)]
+               : nullptr;
+  }
 };
 
 // Not copyable or movable: the aligner refers to the structures and the
@@ -53,11 +72,14 @@ class Computation {
     // the aligner's own choice. Runs side by side want 1 each.
     int alignerThreads = 0;
   };
-  // Decomposes the rectangle; replaces an earlier run's polygons. Passes on
-  // what the search and the aligner throw. Not re-entrant.
+  // Decomposes the rectangle and measures its result (Result); replaces an
+  // earlier run's polygons. Passes on what the search and the aligner throw.
+  // Not re-entrant.
   void Run(const RunOptions& options);
   void Run();  // with the default options
   bool HasRun() const { return hasRun_; }
+  // The last run's result; empty before a run.
+  const RunResult& Result() const { return result_; }
 
   // The optimal alignment at (x, y). Uses the aligner: not while Run runs.
   PointResult AlignAt(float x, float y);
@@ -69,6 +91,7 @@ class Computation {
   CAligner aligner_;
   CDecomposition decomposition_;
   bool hasRun_ = false;
+  RunResult result_;
 };
 
 }  // namespace zenphal

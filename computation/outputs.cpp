@@ -1,6 +1,5 @@
 #include "computation/outputs.h"
 
-#include "computation/run_agreement.h"
 #include "output/json.h"
 #include "output/reports.h"
 
@@ -17,7 +16,7 @@ std::string AllAlignmentsText(const Computation& c) {
 }
 
 std::string DecompositionJsonText(const Computation& c) {
-  const std::optional<DecompositionAgreement> agreement = c.HasRun() ? AgreementOfRun(c) : std::nullopt;
+  const std::optional<DecompositionAgreement>& agreement = c.Result().agreement;
   return DecompositionJsonText(c, agreement ? &*agreement : nullptr);
 }
 

@@ -16,10 +16,10 @@ std::string PointJsonText(const PointResult& point);
 // The report of every optimal alignment of the last run.
 std::string AllAlignmentsText(const Computation& computation);
 // The last run's decomposition as JSON, indented by 1; with every polygon's
-// agreement when the input has a reference alignment.
+// agreement (the run's, Result().agreement) when the input has a reference
+// alignment.
 std::string DecompositionJsonText(const Computation& computation);
-// The same with the run's agreement already measured (AgreementOfRun; null
-// when the input has no reference).
+// The same with the given agreement (null: none).
 std::string DecompositionJsonText(const Computation& computation, const DecompositionAgreement* agreement);
 
 }  // namespace zenphal

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "formats/score_text.h"
@@ -28,7 +29,29 @@ void CheckPointInRectangle(const Computation& computation, float x, float y) {
   }
 }
 
-std::vector<int> OptimalPolygonsAt(const Computation& computation, float x, float y) {
+namespace {
+
+std::vector<int> RegionsByOutline(const std::vector<Region>& regions, Point p, double tolerance) {
+  std::vector<int> found;
+  int nearest = -1;
+  double nearestDistance = std::numeric_limits<double>::infinity();
+  for (size_t i = 0; i < regions.size(); ++i) {
+    const double distance = HullDistance(regions[i].vertices, p);
+    if (distance <= tolerance) found.push_back(static_cast<int>(i));
+    if (distance < nearestDistance) {
+      nearestDistance = distance;
+      nearest = static_cast<int>(i);
+    }
+  }
+  if (found.empty() && nearest >= 0 && nearestDistance <= 3 * tolerance) found.push_back(nearest);
+  return found;
+}
+
+}  // namespace
+
+std::vector<int> RegionsAt(const Computation& computation, float x, float y, double tolerance,
+                           std::optional<double> score) {
+  if (tolerance > 0.0) return RegionsByOutline(computation.Result().regions, Point{x, y}, tolerance);
   CheckPointInRectangle(computation, x, y);
   const CDecomposition& d = computation.Decomposition();
   std::vector<double> scores(static_cast<size_t>(d.PolygonCount()));
@@ -39,7 +62,9 @@ std::vector<int> OptimalPolygonsAt(const Computation& computation, float x, floa
   }
   std::vector<int> optimal;
   for (int i = 0; i < d.PolygonCount(); ++i) {
-    if (best - scores[static_cast<size_t>(i)] <= TieTolerance(best)) optimal.push_back(i);
+    const double s = scores[static_cast<size_t>(i)];
+    const bool ties = score ? std::abs(s - *score) <= TieTolerance(*score) : best - s <= TieTolerance(best);
+    if (ties) optimal.push_back(i);
   }
   return optimal;
 }

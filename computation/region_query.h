@@ -1,7 +1,8 @@
 #pragma once
-// Which polygons of a finished decomposition hold a point of the rectangle:
-// the alignments that score best there. By the polygons' counts alone, so a
-// query costs no aligner call; for scripts that ask at many points.
+// Which regions of a finished decomposition hold a point of the rectangle:
+// the one point location of the view's hover and click, the Python module
+// and the robustness figure.
+#include <optional>
 #include <vector>
 
 #include "computation/computation.h"
@@ -21,12 +22,21 @@ double ScoreAt(const Computation& computation, const CAlignment& record, float x
 // outside its rectangle (its bounds included).
 void CheckPointInRectangle(const Computation& computation, float x, float y);
 
-// The polygons (indexes in list order, ascending) whose alignments score best
-// at (x, y) among those the last run lists, ties within rounding: one inside
-// a polygon, two on an edge, more at a corner. Exact for a complete run,
-// where every point's optimal alignment is listed. Throws as
-// CheckPointInRectangle.
-std::vector<int> OptimalPolygonsAt(const Computation& computation, float x, float y);
+// The regions (polygon indexes in list order, ascending) at (x, y) of the
+// last run:
+// - tolerance 0: those whose alignments score best there among the listed
+//   ones, by their counts alone (no aligner call), ties within rounding: one
+//   inside a polygon, two on an edge, more at a corner. Exact for a complete
+//   run, where every point's optimal alignment is listed. Given `score` (the
+//   aligner's optimum there), those that tie with it instead: none when the
+//   run lists no alignment that good. Throws as CheckPointInRectangle.
+// - tolerance > 0 (a picture's pixel, in score units): what the picture shows
+//   there: the regions whose outline (Region::vertices) holds the point, its
+//   border within tolerance included, or else the nearest one within three
+//   times the tolerance (a sliver the search's tolerance left between
+//   regions). Two or more: the point is on a border. Never throws.
+std::vector<int> RegionsAt(const Computation& computation, float x, float y, double tolerance = 0.0,
+                           std::optional<double> score = std::nullopt);
 
 // Of polygons optimal at one point, the one with the fewest mismatches, then
 // the fewest gaps: the one optimal just to the right of the point (and, on a

@@ -30,16 +30,6 @@ struct PointRobustness {
 // the rectangle or the computation has not run.
 PointRobustness RobustnessAt(Computation& computation, float x, float y);
 
-// The area of a polygon of the decomposition: that of the convex hull of its
-// edges' ends (a polygon of optimality is convex; its edges may be listed
-// more than once and in any order). 0 for fewer than three distinct ends.
-double PolygonArea(const CAlignment& polygon);
-
-// The area of the decomposition's rectangle.
-double RectangleArea(const CDecomposition& decomposition);
-
-// The share of the rectangle that a polygon's area covers, from 0 to 1 (0
-// for an empty rectangle).
-double PolygonShare(double polygonArea, const CDecomposition& decomposition);
+// PolygonArea, RectangleArea and PolygonShare: decomposition/regions.h.
 
 }  // namespace zenphal

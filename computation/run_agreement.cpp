@@ -1,13 +1,10 @@
 #include "computation/run_agreement.h"
 
-#include "computation/robustness.h"
-
 namespace zenphal {
 
-std::optional<DecompositionAgreement> AgreementOfRun(const Computation& c) {
+std::optional<DecompositionAgreement> AgreementOf(const Computation& c, const std::vector<Region>& regions) {
   const std::optional<PairwiseReference>& reference = c.Input().reference;
   if (!reference) return std::nullopt;
-  if (!c.HasRun()) throw InputError("the agreement needs a decomposition; nothing has been computed");
   const ReferenceColumns columns(*reference, c.First(), c.Second());
   DecompositionAgreement a;
   a.reference = *reference;
@@ -17,10 +14,16 @@ std::optional<DecompositionAgreement> AgreementOfRun(const Computation& c) {
   std::vector<double> areas;
   for (int i = 0; i < d.PolygonCount(); ++i) {
     a.regions.push_back(MeasureAgreement(columns, c.First(), c.Second(), d.Polygon(i).rows));
-    areas.push_back(PolygonArea(d.Polygon(i)));
+    areas.push_back(regions.at(static_cast<size_t>(i)).area);
   }
   a.summary = SummarizeAgreement(a.regions, areas, RectangleArea(d));
   return a;
+}
+
+std::optional<DecompositionAgreement> AgreementOfRun(const Computation& c) {
+  if (!c.Input().reference) return std::nullopt;
+  if (!c.HasRun()) throw InputError("the agreement needs a decomposition; nothing has been computed");
+  return c.Result().agreement;
 }
 
 }  // namespace zenphal

@@ -20,21 +20,21 @@
 namespace zenphal {
 namespace {
 
-std::vector<const CAlignment*> Pointers(const std::vector<std::shared_ptr<CAlignment>>& records) {
+std::vector<const CAlignment*> Pointers(const std::vector<std::shared_ptr<PolygonRecord>>& records) {
   std::vector<const CAlignment*> out;
   out.reserve(records.size());
   for (const auto& r : records) out.push_back(r.get());
   return out;
 }
 
-void ResetPolygonState(CAlignment& r) {
+void ResetPolygonState(PolygonRecord& r) {
   r.edges.clear();
   r.openBounds.clear();
   r.openAngle = kTwoPi;
   r.sideFlags = {};
 }
 
-bool Contains(const std::vector<std::shared_ptr<CAlignment>>& records, const CAlignment* r) {
+bool Contains(const std::vector<std::shared_ptr<PolygonRecord>>& records, const PolygonRecord* r) {
   return std::any_of(records.begin(), records.end(), [r](const auto& x) { return x.get() == r; });
 }
 
@@ -194,7 +194,7 @@ void CDecomposition::ExploreIncomplete() {
   }
 }
 
-void CDecomposition::SetEdgesFromExactCell(CAlignment& record) {
+void CDecomposition::SetEdgesFromExactCell(PolygonRecord& record) {
   const ExactScoring scoring = Scoring();
   const auto all = Pointers(polygons_);
   const ExactPolygon cell = ExactCell(record, all, scoring, Rectangle());

@@ -13,6 +13,7 @@
 
 #include "decomposition/exact_cell.h"
 #include "decomposition/geometry.h"
+#include "decomposition/polygon.h"
 #include "decomposition/progress.h"
 #include "engine/aligner.h"
 #include "engine/alignment.h"
@@ -71,7 +72,7 @@ class CDecomposition {
   // The polygons of the last run in order of discovery (numbered from 1 in
   // the reports), each with at least three edges.
   int PolygonCount() const { return static_cast<int>(polygons_.size()); }
-  const CAlignment& Polygon(int i) const { return *polygons_[static_cast<size_t>(i)]; }
+  const PolygonRecord& Polygon(int i) const { return *polygons_[static_cast<size_t>(i)]; }
 
   // Of the last run: the search's probes (aligner calls asked for; the cache
   // answers some of them), the Compute calls made, and whether a loop bound
@@ -94,7 +95,7 @@ class CDecomposition {
   std::string IncompleteReason() const;
 
  private:
-  using Record = std::shared_ptr<CAlignment>;
+  using Record = std::shared_ptr<PolygonRecord>;
 
   void Seed();
   void Sweep();
@@ -103,7 +104,7 @@ class CDecomposition {
   Record FindBoundary(const Ray& ray, const Record& polygon, Point& p);
   Record NearestCrossing(const Ray& ray, const Record& polygon, Point& p);
   void AddPolygon(const Record& record);
-  void MarkSpan(float a, float b, float c, CAlignment& polygon);
+  void MarkSpan(float a, float b, float c, PolygonRecord& polygon);
   Point Crossing(const CAlignment& a, const CAlignment& b, const Ray& ray) const;
   // Whether R, scoring scoreR, ties with the probe q, scoring f, at the
   // current point: within 0.001, or within the single-precision resolution
@@ -122,14 +123,14 @@ class CDecomposition {
   void ExploreIncomplete();
   // How finely single precision tells the largest listed scores apart.
   double ScoreResolution() const;
-  void ExploreStuckDirection(CAlignment& polygon, float d, int edgesBefore);
+  void ExploreStuckDirection(PolygonRecord& polygon, float d, int edgesBefore);
   // The point's key in the probe cache and among the checked vertices: the
   // bits of its two single-precision coordinates.
   static uint64_t PointKey(float x, float y) {
     return static_cast<uint64_t>(std::bit_cast<uint32_t>(x)) << 32 | std::bit_cast<uint32_t>(y);
   }
   ExactScoring Scoring() const { return ExactScoring(aligner_->matchScore, aligner_->indelScore); }
-  void SetEdgesFromExactCell(CAlignment& record);
+  void SetEdgesFromExactCell(PolygonRecord& record);
   static constexpr double kTieUlps = 4.0;
   Record ComputeAt(float x, float y);
   Record ComputeHere();

@@ -27,6 +27,17 @@ ScoreLine Horizontal(float y) {
 
 }  // namespace
 
+float FrameScale(const ParameterRectangle& r) {
+  const float w = r.mismatchTo - r.mismatchFrom;
+  const float h = r.gapTo - r.gapFrom;
+  return w >= h ? static_cast<float>(kFrameSide) / w : static_cast<float>(kFrameSide) / h;
+}
+
+bool HasFrameScale(const ParameterRectangle& r) {
+  const float s = FrameScale(r);
+  return std::isfinite(s) && s > 0.0f;
+}
+
 float DirectionAngle(Point p1, Point p2) {
   if (WithinTolerance(p1.x, p2.x)) return p1.y <= p2.y ? kHalfPi : kThreeHalfPi;
   const double g = std::atan((static_cast<double>(p2.y) - p1.y) / (static_cast<double>(p2.x) - p1.x));

@@ -16,6 +16,14 @@ struct ParameterRectangle {
   float gapTo = 0.0f;         // top
 };
 
+// The decomposition's picture gives the rectangle's longer side this many
+// pixels; the regions' borders are measured on that scale too.
+inline constexpr int kFrameSide = 500;
+// 500 / the longer side, as a single-precision value. Not finite when the
+// rectangle has neither width nor height; callers check HasFrameScale.
+float FrameScale(const ParameterRectangle& r);
+bool HasFrameScale(const ParameterRectangle& r);
+
 // Side numbers as the polygons' side flags use them.
 enum Side { kLeftSide = 0, kTopSide = 1, kRightSide = 2, kBottomSide = 3, kNoSide = 4 };
 

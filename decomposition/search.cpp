@@ -27,8 +27,8 @@ namespace {
 struct OpenDirections {
   std::vector<float> bounds;
   float angle;
-  explicit OpenDirections(const CAlignment& r) : bounds(r.openBounds), angle(r.openAngle) {}
-  bool Unchanged(const CAlignment& r) const { return r.openAngle == angle && r.openBounds == bounds; }
+  explicit OpenDirections(const PolygonRecord& r) : bounds(r.openBounds), angle(r.openAngle) {}
+  bool Unchanged(const PolygonRecord& r) const { return r.openAngle == angle && r.openBounds == bounds; }
 };
 
 // Ends the progress display however the run ends.
@@ -91,10 +91,10 @@ std::string CDecomposition::IncompleteReason() const {
 CDecomposition::Record CDecomposition::ComputeHere() {
   // Between probes is where a run can stop at once.
   ThrowIfCancelled(aligner_->GetCancelFlag());
-  auto record = std::make_shared<CAlignment>();
   ++alignerCalls_;
   if (progressDlg_) progressDlg_->Probed(alignerCalls_, static_cast<int>(polygons_.size()));
   if (!probeCacheOn_) {
+    auto record = std::make_shared<PolygonRecord>();
     aligner_->Compute(*record);
     ++computeCalls_;
     return record;
@@ -111,17 +111,9 @@ CDecomposition::Record CDecomposition::ComputeHere() {
     }
     ++computeCalls_;
   }
-  // A fresh record with the counts and rows only: the polygon fields belong
-  // to each record.
-  record->matchCount = known.matchCount;
-  record->mismatchCount = known.mismatchCount;
-  record->indelCount = known.indelCount;
-  record->gapCount = known.gapCount;
-  record->pairMatchCount = known.pairMatchCount;
-  record->pairMismatchCount = known.pairMismatchCount;
-  record->pairIndelCount = known.pairIndelCount;
-  record->rows = known.rows;
-  return record;
+  // A fresh polygon of the counts and rows: the polygon fields belong to
+  // each record.
+  return std::make_shared<PolygonRecord>(known);
 }
 
 CDecomposition::Record CDecomposition::ComputeAt(float x, float y) {
@@ -187,7 +179,7 @@ void CDecomposition::ExplorePolygon(const Record& R) {
   }
 }
 
-void CDecomposition::ExploreStuckDirection(CAlignment& R, float d, int edgesBefore) {
+void CDecomposition::ExploreStuckDirection(PolygonRecord& R, float d, int edgesBefore) {
   // The witness lies within the tolerance of the edge the ray met, where the
   // tolerant angles of the fan collapse (two of them read as vertical). The
   // fan's true angles cover d.
@@ -248,7 +240,7 @@ void CDecomposition::ExploreDirection(const Record& R, float x, float y, float d
   }
 }
 
-void CDecomposition::MarkSpan(float a, float b, float c, CAlignment& R) {
+void CDecomposition::MarkSpan(float a, float b, float c, PolygonRecord& R) {
   const float lo = a < b ? a : b;
   const float hi = a > b ? a : b;
   if (lo <= c && c <= hi) {

@@ -74,7 +74,7 @@ nlohmann::ordered_json DecompositionJson(const CDecomposition& d, float match, f
   out["certified"] = d.Certified();
   nlohmann::ordered_json polygons = nlohmann::ordered_json::array();
   for (int i = 0; i < d.PolygonCount(); ++i) {
-    const CAlignment& p = d.Polygon(i);
+    const PolygonRecord& p = d.Polygon(i);
     nlohmann::ordered_json polygon;
     polygon["counts"] = CountsJson(p);
     polygon["top"] = p.rows.TopInReadingOrder();

@@ -8,18 +8,19 @@
 namespace zenphal::python {
 namespace {
 
-std::string Picture(PictureFormat format, const CDecomposition& d, const PictureOptions& options) {
-  const QByteArray bytes = DecompositionPicture(format, d, OffscreenPictureFont("zenphal"), options);
+std::string Picture(PictureFormat format, const CDecomposition& d, const std::vector<Region>& regions,
+                    const PictureOptions& options) {
+  const QByteArray bytes = DecompositionPicture(format, d, OffscreenPictureFont("zenphal"), options, &regions);
   return bytes.toStdString();
 }
 
 }  // namespace
 
-std::string PictureSvg(const CDecomposition& d, const PictureOptions& options) {
-  return Picture(PictureFormat::kSvg, d, options);
+std::string PictureSvg(const CDecomposition& d, const std::vector<Region>& regions, const PictureOptions& options) {
+  return Picture(PictureFormat::kSvg, d, regions, options);
 }
-std::string PicturePng(const CDecomposition& d, const PictureOptions& options) {
-  return Picture(PictureFormat::kPng, d, options);
+std::string PicturePng(const CDecomposition& d, const std::vector<Region>& regions, const PictureOptions& options) {
+  return Picture(PictureFormat::kPng, d, regions, options);
 }
 
 bool PicturesAvailable() { return true; }

@@ -2,7 +2,9 @@
 // The decomposition picture from Python: exactly what
 // `zenphal-cli decompose --svg/--png [--label] [--colour-by-agreement]` writes.
 #include <string>
+#include <vector>
 
+#include "decomposition/regions.h"
 #include "output/picture_options.h"
 
 namespace zenphal {
@@ -17,8 +19,11 @@ namespace zenphal::python {
 // kept to the end of the process. Throws std::runtime_error when the host runs a
 // QCoreApplication without the GUI side. In a build without Qt
 // (ZENPHAL_WITH_QT=OFF) both raise NotImplementedError saying so.
-std::string PictureSvg(const CDecomposition& decomposition, const PictureOptions& options);
-std::string PicturePng(const CDecomposition& decomposition, const PictureOptions& options);
+// regions: the run's (Computation::Result).
+std::string PictureSvg(const CDecomposition& decomposition, const std::vector<Region>& regions,
+                       const PictureOptions& options);
+std::string PicturePng(const CDecomposition& decomposition, const std::vector<Region>& regions,
+                       const PictureOptions& options);
 
 // Whether this build draws pictures (not without Qt).
 bool PicturesAvailable();

@@ -15,8 +15,8 @@ namespace {
 
 }  // namespace
 
-std::string PictureSvg(const CDecomposition&, const PictureOptions&) { Refuse(); }
-std::string PicturePng(const CDecomposition&, const PictureOptions&) { Refuse(); }
+std::string PictureSvg(const CDecomposition&, const std::vector<Region>&, const PictureOptions&) { Refuse(); }
+std::string PicturePng(const CDecomposition&, const std::vector<Region>&, const PictureOptions&) { Refuse(); }
 bool PicturesAvailable() { return false; }
 
 }  // namespace zenphal::python

@@ -7,15 +7,11 @@
 
 #include "computation/outputs.h"
 #include "computation/region_query.h"
-#include "computation/robustness.h"
-#include "computation/run_agreement.h"
 #include "formats/score_text.h"
-#include "output/json.h"
 #include "python/errors.h"
 #include "python/pictures.h"
 #include "python/scores.h"
 #include "python/watched_run.h"
-#include "render/regions.h"
 
 namespace zenphal::python {
 namespace {
@@ -30,10 +26,16 @@ std::string Decimal(double value) {
   return std::string(text, end.ptr);
 }
 
-py::dict Counts(const CAlignment& record) {
+// The names the JSON gives them (CountsJson).
+py::dict Counts(const CAlignment& r) {
   py::dict counts;
-  const nlohmann::ordered_json json = CountsJson(record);  // the names the JSON gives them
-  for (const auto& [key, value] : json.items()) counts[py::str(key)] = value.get<int>();
+  counts["match"] = r.matchCount;
+  counts["mismatch"] = r.mismatchCount;
+  counts["indel"] = r.indelCount;
+  counts["gap"] = r.gapCount;
+  counts["pair_match"] = r.pairMatchCount;
+  counts["pair_mismatch"] = r.pairMismatchCount;
+  counts["pair_indel"] = r.pairIndelCount;
   return counts;
 }
 
@@ -174,7 +176,7 @@ PictureOptions PictureOptionsOf(const Decomposition& d, const PictureChoice& cho
                                 " have no reference alignment (they are not members of one Stockholm alignment); "
                                 "name a Stockholm file that holds both with decompose(..., reference='FILE.sto')");
   }
-  options.agreement = AgreementValues(*AgreementOfRun(*d.computation));
+  options.agreement = AgreementValues(*d.computation->Result().agreement);
   return options;
 }
 
@@ -220,8 +222,8 @@ notebook shows it as its labelled picture.)doc");
       "region_at",
       [](const Decomposition& d, py::handle x, py::handle y) {
         const std::vector<int> optimal =
-            OptimalPolygonsAt(*d.computation, PointArgument("x", InputField::kPointMismatch, x),
-                              PointArgument("y", InputField::kPointGap, y));
+            RegionsAt(*d.computation, PointArgument("x", InputField::kPointMismatch, x),
+                      PointArgument("y", InputField::kPointGap, y));
         const int k = PreferredPolygon(d.computation->Decomposition(), optimal);
         if (k < 0) Raise(PyExc_LookupError, "no polygon to name: the decomposition lists none (it is incomplete)");
         return d.polygons[static_cast<size_t>(k)];
@@ -240,8 +242,8 @@ the answer is the best of the polygons listed.)doc");
       "regions_at",
       [](const Decomposition& d, py::handle x, py::handle y) {
         std::vector<std::shared_ptr<Polygon>> found;
-        for (int k : OptimalPolygonsAt(*d.computation, PointArgument("x", InputField::kPointMismatch, x),
-                                       PointArgument("y", InputField::kPointGap, y))) {
+        for (int k : RegionsAt(*d.computation, PointArgument("x", InputField::kPointMismatch, x),
+                               PointArgument("y", InputField::kPointGap, y))) {
           found.push_back(d.polygons[static_cast<size_t>(k)]);
         }
         return found;
@@ -271,7 +273,7 @@ the answer is the best of the polygons listed.)doc");
   c.def(
       "to_svg",
       [](const Decomposition& d, bool labels, bool colourRegions, bool axisValues, bool byAgreement) {
-        return Utf8Text(PictureSvg(d.computation->Decomposition(),
+        return Utf8Text(PictureSvg(d.computation->Decomposition(), d.computation->Result().regions,
                                    PictureOptionsOf(d, {labels, colourRegions, axisValues, byAgreement})));
       },
       py::kw_only(), py::arg("labels") = false, py::arg("colour_regions") = false, py::arg("axis_values") = false,
@@ -288,7 +290,7 @@ reference on a colour-blind safe scale, with the scale beside the picture, as
   c.def(
       "to_png",
       [](const Decomposition& d, bool labels, bool colourRegions, bool axisValues, bool byAgreement) {
-        return py::bytes(PicturePng(d.computation->Decomposition(),
+        return py::bytes(PicturePng(d.computation->Decomposition(), d.computation->Result().regions,
                                     PictureOptionsOf(d, {labels, colourRegions, axisValues, byAgreement})));
       },
       py::kw_only(), py::arg("labels") = false, py::arg("colour_regions") = false, py::arg("axis_values") = false,
@@ -298,7 +300,8 @@ reference on a colour-blind safe scale, with the scale beside the picture, as
         [](const Decomposition& d) -> py::object {
           // None lets a notebook show the text form in a build without Qt.
           if (!PicturesAvailable()) return py::none();
-          return Utf8Text(PictureSvg(d.computation->Decomposition(), PictureOptions::Labels(true)));
+          return Utf8Text(PictureSvg(d.computation->Decomposition(), d.computation->Result().regions,
+                                     PictureOptions::Labels(true)));
         },
         "The labelled picture, for notebooks (None in a build without Qt).");
   c.def("__repr__", [](const Decomposition& d) {
@@ -314,22 +317,23 @@ reference on a colour-blind safe scale, with the scale beside the picture, as
 
 void Decomposition::ListPolygons() {
   const CDecomposition& d = computation->Decomposition();
-  const RegionMap map = BuildRegionMap(d);
+  const RunResult& result = computation->Result();
   for (int i = 0; i < d.PolygonCount(); ++i) {
+    const Region& region = result.regions.at(static_cast<size_t>(i));
     auto p = std::make_shared<Polygon>();
     p->number = i + 1;
     p->of = d.PolygonCount();
     p->record = d.Polygon(i);
-    if (i < map.size()) p->vertices = map.hulls[static_cast<size_t>(i)];
-    p->area = PolygonArea(p->record);
-    p->share = PolygonShare(p->area, d);
+    p->vertices = region.vertices;
+    p->area = region.area;
+    p->share = region.share;
+    if (const RegionAgreement* a = result.AgreementOf(i)) p->agreement = *a;
     p->computation = computation;
     polygons.push_back(std::move(p));
   }
-  const std::optional<DecompositionAgreement> found = AgreementOfRun(*computation);
+  const std::optional<DecompositionAgreement>& found = result.agreement;
   if (!found) return;
   reference = Reference{found->reference, found->referenceColumns, found->referencePairs};
-  for (size_t i = 0; i < polygons.size() && i < found->regions.size(); ++i) polygons[i]->agreement = found->regions[i];
   agreement = Summary{found->summary, nullptr};
   if (found->summary.best >= 0) agreement->best = polygons.at(static_cast<size_t>(found->summary.best));
 }

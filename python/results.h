@@ -27,7 +27,7 @@ struct Alignment {
 struct Polygon {
   int number = 0;  // from 1, as in the report
   int of = 0;      // polygons in the decomposition
-  CAlignment record;
+  PolygonRecord record;
   std::vector<Point> vertices;
   double area = 0.0;
   double share = 0.0;
@@ -44,8 +44,9 @@ struct Decomposition {
   CancelFlag cancel{false};
   std::mutex aligner;  // AlignAt, from any Python thread
 
-  // Copies the run's polygons into polygons, numbered from 1, with their
-  // agreement with the reference (AgreementOfRun).
+  // Copies the run's polygons and their result (Computation::Result: the
+  // outline, area, share and agreement with the reference) into polygons,
+  // numbered from 1.
   void ListPolygons();
 };
 

@@ -72,20 +72,23 @@ double ScaledAgreement(const PictureOptions& options, size_t i) {
   return OnAgreementScale(value, from, to);
 }
 
-QColor RegionFill(const RegionMap& map, const PictureOptions& options, int i) {
-  if (options.agreement.empty()) return RegionFillColour(map.colours[i]);
+QColor RegionFill(const std::vector<int>& colours, const PictureOptions& options, int i) {
+  if (options.agreement.empty()) return RegionFillColour(colours[static_cast<size_t>(i)]);
   const double value = ScaledAgreement(options, static_cast<size_t>(i));
   return value < 0.0 ? UndefinedAgreementColour() : AgreementColour(value);
 }
 
-void FillRegions(QPainter& painter, const CDecomposition& d, const RegionMap& map, const PictureOptions& options) {
+void FillRegions(QPainter& painter, const CDecomposition& d, const std::vector<Region>& regions,
+                 const PictureOptions& options) {
   const ParameterRectangle r = d.Rectangle();
+  // Colouring is a choice of the picture: the palette by borders.
+  const std::vector<int> colours = options.agreement.empty() ? RegionColours(regions) : std::vector<int>{};
   painter.save();
   painter.setPen(Qt::NoPen);
-  for (int i = 0; i < map.size(); ++i) {
-    if (map.hulls[i].size() < 3) continue;
-    painter.setBrush(RegionFill(map, options, i));
-    painter.drawPolygon(HullPixels(r, map.hulls[i]));
+  for (size_t i = 0; i < regions.size(); ++i) {
+    if (regions[i].vertices.size() < 3) continue;
+    painter.setBrush(RegionFill(colours, options, static_cast<int>(i)));
+    painter.drawPolygon(HullPixels(r, regions[i].vertices));
   }
   painter.restore();
 }
@@ -169,9 +172,12 @@ void DrawPolygonEdges(QPainter& painter, const QColor& colour, const CDecomposit
   painter.restore();
 }
 
-void DrawRegionOutline(QPainter& painter, const CDecomposition& d, const RegionMap& map, int region) {
-  if (region < 0 || region >= map.size() || map.hulls[region].size() < 2) return;
-  const QPolygon outline = HullPixels(d.Rectangle(), map.hulls[region]);
+void DrawRegionOutline(QPainter& painter, const CDecomposition& d, const std::vector<Region>& regions, int region) {
+  if (region < 0 || static_cast<size_t>(region) >= regions.size() ||
+      regions[static_cast<size_t>(region)].vertices.size() < 2) {
+    return;
+  }
+  const QPolygon outline = HullPixels(d.Rectangle(), regions[static_cast<size_t>(region)].vertices);
   painter.save();
   painter.setBrush(Qt::NoBrush);
   painter.setPen(SolidPen(Qt::white, 6));
@@ -182,7 +188,7 @@ void DrawRegionOutline(QPainter& painter, const CDecomposition& d, const RegionM
 }
 
 void DrawDecompositionPicture(QPainter& painter, const CDecomposition& d, const PictureOptions& options,
-                              const RegionMap* givenMap) {
+                              const std::vector<Region>* givenRegions) {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, options.antialiased);
 
@@ -210,10 +216,10 @@ void DrawDecompositionPicture(QPainter& painter, const CDecomposition& d, const 
   const bool scaled = HasFrameScale(d.Rectangle());
   const bool byAgreement = !options.agreement.empty();
   const bool fitted = options.numbers && options.fitNumbers;
-  std::optional<RegionMap> own;
-  if (scaled && !givenMap && (options.colours || byAgreement || fitted)) own = BuildRegionMap(d);
-  const RegionMap* map = givenMap ? givenMap : (own ? &*own : nullptr);
-  if (scaled && (options.colours || byAgreement)) FillRegions(painter, d, *map, options);
+  std::optional<std::vector<Region>> own;
+  if (scaled && !givenRegions && (options.colours || byAgreement || fitted)) own = RegionsOf(d);
+  const std::vector<Region>* regions = givenRegions ? givenRegions : (own ? &*own : nullptr);
+  if (scaled && (options.colours || byAgreement)) FillRegions(painter, d, *regions, options);
   if (scaled && options.axisValues) {
     const QRect unused = UnusedFrameRect(d);
     if (!unused.isEmpty()) MarkUnusedPart(painter, unused);
@@ -249,7 +255,7 @@ void DrawDecompositionPicture(QPainter& painter, const CDecomposition& d, const 
       const double value = ScaledAgreement(options, i);
       light.push_back(value >= 0.0 && NeedsLightText(AgreementColour(value)));
     }
-    DrawPlacedNumbers(painter, PlaceRegionNumbers(painter.fontMetrics(), d, *map, toDevice, area), light);
+    DrawPlacedNumbers(painter, PlaceRegionNumbers(painter.fontMetrics(), d, *regions, toDevice, area), light);
   }
 }
 

@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "decomposition/decomposition.h"
+#include "decomposition/regions.h"
 #include "output/picture_options.h"
 
 class QPainter;
 class QFontMetrics;
 
 namespace zenphal {
-
-struct RegionMap;
 
 // The frame fill; also the colour in which old edges are painted over.
 inline const QColor kFrameFillColour{220, 220, 220};
@@ -26,10 +25,11 @@ inline const QColor kFrameFillColour{220, 220, 220};
 // unused part of the frame, the edges, the tick marks, the agreement legend
 // and the labels. Draws nothing behind the
 // picture: the caller provides the background (the view's is the window
-// colour, white). map, when given, is BuildRegionMap of the decomposition
-// (made here when needed otherwise). Leaves the painter as it was.
+// colour, white). regions, when given, are the run's (Computation::Result;
+// RegionsOf the decomposition otherwise, when the options need them). Leaves
+// the painter as it was.
 void DrawDecompositionPicture(QPainter& painter, const CDecomposition& decomposition,
-                              const PictureOptions& options = {}, const RegionMap* map = nullptr);
+                              const PictureOptions& options = {}, const std::vector<Region>* regions = nullptr);
 
 // Every edge of every polygon, in list order, as a solid 2-pixel line in the
 // given colour, mapped with the decomposition's own rectangle. Draws nothing
@@ -39,7 +39,8 @@ void DrawPolygonEdges(QPainter& painter, const QColor& colour, const CDecomposit
 // The outline of one region (an index in list order), thick, in
 // kRegionHighlightColour over a white line; the view's mark of the region
 // whose Result is open.
-void DrawRegionOutline(QPainter& painter, const CDecomposition& decomposition, const RegionMap& map, int region);
+void DrawRegionOutline(QPainter& painter, const CDecomposition& decomposition, const std::vector<Region>& regions,
+                       int region);
 
 // The size, from the top left corner (0, 0), that holds the whole picture
 // when its texts are drawn with the given font metrics; with valueRow, also

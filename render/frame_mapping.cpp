@@ -15,17 +15,6 @@ int Truncate(double v) {
 
 }  // namespace
 
-float FrameScale(const ParameterRectangle& r) {
-  const float w = r.mismatchTo - r.mismatchFrom;
-  const float h = r.gapTo - r.gapFrom;
-  return w >= h ? static_cast<float>(kFrameSide) / w : static_cast<float>(kFrameSide) / h;
-}
-
-bool HasFrameScale(const ParameterRectangle& r) {
-  const float s = FrameScale(r);
-  return std::isfinite(s) && s > 0.0f;
-}
-
 PixelPoint ParameterToPixel(const ParameterRectangle& r, float x, float y) {
   const double s = FrameScale(r);
   return {kFrameLeft + Truncate(s * (static_cast<double>(x) - r.mismatchFrom)),

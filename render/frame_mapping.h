@@ -16,7 +16,6 @@ inline constexpr int kFrameLeft = 100;
 inline constexpr int kFrameTop = 50;
 inline constexpr int kFrameRight = 600;
 inline constexpr int kFrameBottom = 550;
-inline constexpr int kFrameSide = 500;
 
 struct PixelPoint {
   int x = 0;
@@ -24,10 +23,7 @@ struct PixelPoint {
   bool operator==(const PixelPoint&) const = default;
 };
 
-// 500 / the longer side, as a single-precision value. Not finite when the
-// rectangle has neither width nor height; callers check HasFrameScale.
-float FrameScale(const ParameterRectangle& r);
-bool HasFrameScale(const ParameterRectangle& r);
+// kFrameSide and the frame scale (500 / the longer side): decomposition/geometry.h.
 
 // X = 100 + T(s (x - xmin)), Y = 550 - T(s (y - ymin)); the products in double
 // precision, T truncating toward zero. Far-away points are clamped to a

@@ -81,15 +81,16 @@ bool Overlaps(const QRectF& box, const std::vector<QRectF>& taken) {
 }  // namespace
 
 std::vector<PlacedNumber> PlaceRegionNumbers(const QFontMetrics& metrics, const CDecomposition& d,
-                                             const RegionMap& map, const QTransform& toDevice, const QRectF& area) {
+                                             const std::vector<Region>& outlines, const QTransform& toDevice,
+                                             const QRectF& area) {
   std::vector<PlacedNumber> placed;
   const ParameterRectangle r = d.Rectangle();
   if (!HasFrameScale(r)) return placed;
-  const int n = std::min(d.PolygonCount(), map.size());
+  const int n = std::min(d.PolygonCount(), static_cast<int>(outlines.size()));
   std::vector<QPolygonF> regions(static_cast<size_t>(n));
   std::vector<QPointF> centres(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
-    regions[i] = toDevice.map(HullInPicture(r, map.hulls[i]));
+    regions[i] = toDevice.map(HullInPicture(r, outlines[static_cast<size_t>(i)].vertices));
     centres[i] = Centroid(regions[i]);
   }
   const auto boxAt = [&](int i, const QPointF& c) {

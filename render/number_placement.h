@@ -11,13 +11,14 @@
 #include <QTransform>
 #include <vector>
 
+#include "decomposition/regions.h"
+
 class QFontMetrics;
 class QPainter;
 
 namespace zenphal {
 
 class CDecomposition;
-struct RegionMap;
 
 struct PlacedNumber {
   int region = -1;   // index in list order; the text is region + 1
@@ -30,7 +31,8 @@ struct PlacedNumber {
 // toDevice maps picture pixels to device pixels; area is where boxes may
 // stand (device pixels, usually the frame's image cut to the device).
 std::vector<PlacedNumber> PlaceRegionNumbers(const QFontMetrics& metrics, const CDecomposition& decomposition,
-                                             const RegionMap& map, const QTransform& toDevice, const QRectF& area);
+                                             const std::vector<Region>& regions, const QTransform& toDevice,
+                                             const QRectF& area);
 
 // Draws them in the painter's font, in device pixels (the painter's
 // transform is set aside meanwhile): inside numbers in black (white where

@@ -14,12 +14,12 @@ namespace zenphal {
 namespace {
 
 void Paint(QPainter& painter, const QSize& size, const CDecomposition& d, const QFont& font,
-           const PictureOptions& options) {
+           const PictureOptions& options, const std::vector<Region>* regions) {
   painter.setFont(font);
   painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
   PictureOptions unscaled = options;
   unscaled.antialiased = false;  // the view's pixels at 1:1
-  DrawDecompositionPicture(painter, d, unscaled);
+  DrawDecompositionPicture(painter, d, unscaled, regions);
 }
 
 // A new image has the screen's resolution, so the font's point size gives
@@ -47,28 +47,31 @@ QFont PictureFont(const QFont& font) {
   return resolved;
 }
 
-QImage DecompositionImage(const CDecomposition& d, const QFont& font, const PictureOptions& options) {
+QImage DecompositionImage(const CDecomposition& d, const QFont& font, const PictureOptions& options,
+                          const std::vector<Region>* regions) {
   const QFont pictureFont = PictureFont(font);
   const QSize size = PictureSize(pictureFont, options);
   QImage image = BlankImage(size);
   QPainter painter(&image);
-  Paint(painter, size, d, pictureFont, options);
+  Paint(painter, size, d, pictureFont, options, regions);
   painter.end();
   return image;
 }
 
-QByteArray DecompositionPng(const CDecomposition& d, const QFont& font, const PictureOptions& options) {
+QByteArray DecompositionPng(const CDecomposition& d, const QFont& font, const PictureOptions& options,
+                            const std::vector<Region>* regions) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   // An image the encoder refuses would otherwise become an empty file.
-  if (!DecompositionImage(d, font, options).save(&buffer, "PNG")) {
+  if (!DecompositionImage(d, font, options, regions).save(&buffer, "PNG")) {
     throw InternalError("the picture could not be encoded as PNG");
   }
   return bytes;
 }
 
-QByteArray DecompositionSvg(const CDecomposition& d, const QFont& font, const PictureOptions& options) {
+QByteArray DecompositionSvg(const CDecomposition& d, const QFont& font, const PictureOptions& options,
+                            const std::vector<Region>* regions) {
   const QFont pictureFont = PictureFont(font);
   const QSize size = PictureSize(pictureFont, options);
   QByteArray bytes;
@@ -83,14 +86,15 @@ QByteArray DecompositionSvg(const CDecomposition& d, const QFont& font, const Pi
   generator.setDescription(QStringLiteral("Polygons of optimal alignments in the (mismatch score, gap score) "
                                           "plane, drawn by Zenphal"));
   QPainter painter(&generator);
-  Paint(painter, size, d, pictureFont, options);
+  Paint(painter, size, d, pictureFont, options, regions);
   painter.end();
   return bytes;
 }
 
 QByteArray DecompositionPicture(PictureFormat format, const CDecomposition& d, const QFont& font,
-                                const PictureOptions& options) {
-  return format == PictureFormat::kSvg ? DecompositionSvg(d, font, options) : DecompositionPng(d, font, options);
+                                const PictureOptions& options, const std::vector<Region>* regions) {
+  return format == PictureFormat::kSvg ? DecompositionSvg(d, font, options, regions)
+                                       : DecompositionPng(d, font, options, regions);
 }
 
 }  // namespace zenphal

@@ -28,18 +28,22 @@ QFont PictureFont(const QFont& font);
 
 // The picture in an RGB image at the screen's resolution, at its own size
 // (1:1): pixel for pixel what the view paints for the decomposition in the
-// same font with the same options, unscaled.
-QImage DecompositionImage(const CDecomposition& decomposition, const QFont& font, const PictureOptions& options);
+// same font with the same options, unscaled. regions: the run's, as
+// DrawDecompositionPicture takes them (null: made when needed).
+QImage DecompositionImage(const CDecomposition& decomposition, const QFont& font, const PictureOptions& options,
+                          const std::vector<Region>* regions = nullptr);
 
 // The file contents. The SVG is written by Qt's SVG generator: one
 // <polyline> per listed edge (a <circle> where an edge's two ends map to the
 // same pixel), texts as <text>, the size in millimetres at the screen's
 // resolution and the view box in pixels. DecompositionPng throws
 // InternalError when Qt cannot encode the image.
-QByteArray DecompositionPng(const CDecomposition& decomposition, const QFont& font, const PictureOptions& options);
-QByteArray DecompositionSvg(const CDecomposition& decomposition, const QFont& font, const PictureOptions& options);
+QByteArray DecompositionPng(const CDecomposition& decomposition, const QFont& font, const PictureOptions& options,
+                            const std::vector<Region>* regions = nullptr);
+QByteArray DecompositionSvg(const CDecomposition& decomposition, const QFont& font, const PictureOptions& options,
+                            const std::vector<Region>* regions = nullptr);
 QByteArray DecompositionPicture(PictureFormat format, const CDecomposition& decomposition, const QFont& font,
-                                const PictureOptions& options);
+                                const PictureOptions& options, const std::vector<Region>* regions = nullptr);
 
 // The same with the publication labels of `zenphal-cli --label` or without
 // anything (PictureOptions::Labels).

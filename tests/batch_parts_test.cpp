@@ -245,19 +245,19 @@ TEST(PairSummaryRecord, AgreementColumnsAndTheReferenceReadBack) {
 }
 
 TEST(Robustness, PolygonAreaIsTheHullOfTheEdgesInAnyOrder) {
-  CAlignment square;
+  PolygonRecord square;
   square.AddEdge(1, 0, 1, 1);
   square.AddEdge(0, 0, 1, 0);
   square.AddEdge(0, 1, 0, 0);
   square.AddEdge(1, 1, 0, 1);
   square.AddEdge(0, 0, 1, 0);  // listed twice
   EXPECT_DOUBLE_EQ(PolygonArea(square), 1.0);
-  CAlignment triangle;
+  PolygonRecord triangle;
   triangle.AddEdge(1, 0, 2, 0);
   triangle.AddEdge(2, 0, 2, 0.5f);
   triangle.AddEdge(2, 0.5f, 1, 0);
   EXPECT_DOUBLE_EQ(PolygonArea(triangle), 0.25);
-  CAlignment line;
+  PolygonRecord line;
   line.AddEdge(0, 0, 1, 1);
   EXPECT_EQ(PolygonArea(line), 0.0);
 }
@@ -320,7 +320,7 @@ TEST(Robustness, PolygonsTileTheRectangle) {
   const CDecomposition& d = c.Decomposition();
   double total = 0.0;
   for (int i = 0; i < d.PolygonCount(); ++i) {
-    const CAlignment& p = d.Polygon(i);
+    const PolygonRecord& p = d.Polygon(i);
     const double area = PolygonArea(p);
     total += area;
     if (area < 1e-3) continue;  // too thin for a float point strictly inside

@@ -84,7 +84,7 @@ inline void ExpectExactlyWhole(const CRnaStructure& a, const CRnaStructure& b, c
     for (const ExactPoint& v : cell) expectNothingBetter(ToFloatPoint(v));
     // The drawn edges lie on the polygon's cell: its alignment is optimal
     // at their ends, to the search's resolution.
-    for (const Edge& e : listed[i]->edges) {
+    for (const Edge& e : d.Polygon(static_cast<int>(i)).edges) {
       for (Point p : {Point{e.x1, e.y1}, Point{e.x2, e.y2}}) {
         const mpq_class x(p.x), y(p.y);
         const mpq_class gap = BestListed(listed, scoring, x, y) - scoring.ScoreAt(*listed[i], x, y);

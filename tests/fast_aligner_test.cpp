@@ -165,8 +165,8 @@ void ExpectSameDecomposition(const CDecomposition& expected, const CDecompositio
     return b;
   };
   for (int i = 0; i < expected.PolygonCount(); ++i) {
-    const CAlignment& e = expected.Polygon(i);
-    const CAlignment& a = actual.Polygon(i);
+    const PolygonRecord& e = expected.Polygon(i);
+    const PolygonRecord& a = actual.Polygon(i);
     const std::string where = "polygon " + std::to_string(i + 1);
     ExpectSameRecord(e, a, where);
     EXPECT_EQ(bits(e.witness.x), bits(a.witness.x)) << where;

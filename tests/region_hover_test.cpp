@@ -1,6 +1,7 @@
-// The point query by counts (computation/region_query.h, which the Python
-// module's region_at uses) names the region the desktop view's hover names
-// there (render/regions.h: the region hulls, a pixel of tolerance).
+// The one point location (computation/region_query.h): by scores (tolerance
+// 0, as the Python module's region_at and the robustness figure ask) it names
+// a region that it names by outline to a pixel (as the desktop view's hover
+// asks).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,22 +10,9 @@
 #include "computation/computation.h"
 #include "computation/region_query.h"
 #include "formats/example_table.h"
-#include "render/frame_mapping.h"
-#include "render/regions.h"
 
 namespace zenphal {
 namespace {
-
-// What the hover lists at a point: the regions whose hull holds it within a
-// pixel, or else the nearest within three (a sliver between regions).
-std::vector<int> HoverRegions(const RegionMap& map, Point p, double pixel) {
-  std::vector<int> regions = RegionsAt(map, p, pixel);
-  double distance = 0;
-  if (const int nearest = NearestRegion(map, p, &distance); regions.empty() && distance <= 3 * pixel) {
-    regions.push_back(nearest);
-  }
-  return regions;
-}
 
 TEST(RegionHover, TheQueryNamesARegionTheHoverNames) {
   const struct {
@@ -41,14 +29,15 @@ TEST(RegionHover, TheQueryNamesARegionTheHoverNames) {
     Computation computation(input);
     computation.Run();
     const CDecomposition& d = computation.Decomposition();
-    const RegionMap map = BuildRegionMap(d);
     const double pixel = 1.0 / FrameScale(d.Rectangle());
     int alone = 0;
     for (int i = 0; i <= 40; ++i) {
       for (int j = 0; j <= 40; ++j) {
         const Point p{c.mismatchTo * static_cast<float>(i) / 40.0f, c.gapTo * static_cast<float>(j) / 40.0f};
-        const std::vector<int> hover = HoverRegions(map, p, pixel);
-        const std::vector<int> optimal = OptimalPolygonsAt(computation, p.x, p.y);
+        // What the hover lists: the regions whose outline holds the point
+        // within a pixel, or else the nearest within three.
+        const std::vector<int> hover = RegionsAt(computation, p.x, p.y, pixel);
+        const std::vector<int> optimal = RegionsAt(computation, p.x, p.y);
         const int preferred = PreferredPolygon(d, optimal);
         EXPECT_NE(std::find(hover.begin(), hover.end(), preferred), hover.end()) << "at " << p.x << "," << p.y;
         if (hover.size() == 1 && optimal.size() == 1) {

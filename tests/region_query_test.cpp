@@ -33,24 +33,24 @@ TEST(RegionQuery, OneInsideTwoOnTheEdgeByHand) {
   Computation c(input);
   c.Run();
   const CDecomposition& d = c.Decomposition();
-  const std::vector<int> inside = OptimalPolygonsAt(c, 1.0f, 1.0f);
+  const std::vector<int> inside = RegionsAt(c, 1.0f, 1.0f);
   ASSERT_EQ(inside.size(), 1u);
   EXPECT_EQ(d.Polygon(inside[0]).mismatchCount, 1);
   EXPECT_DOUBLE_EQ(ScoreAt(c, d.Polygon(inside[0]), 1.0f, 1.0f), -1.0);
-  const std::vector<int> edge = OptimalPolygonsAt(c, 1.5f, 0.25f);
+  const std::vector<int> edge = RegionsAt(c, 1.5f, 0.25f);
   ASSERT_EQ(edge.size(), 2u);
   EXPECT_EQ(d.Polygon(PreferredPolygon(d, edge)).mismatchCount, 0);
   EXPECT_EQ(PreferredPolygon(d, {}), -1);
 
   try {
-    OptimalPolygonsAt(c, 2.5f, 1.0f);
+    RegionsAt(c, 2.5f, 1.0f);
     ADD_FAILURE() << "a point outside the rectangle was taken";
   } catch (const InputError& e) {
     EXPECT_STREQ(e.what(), "the point (2.5, 1) lies outside the rectangle: mismatch 0 to 2, gap 0 to 2");
   }
-  EXPECT_THROW(OptimalPolygonsAt(c, 1.0f, -0.5f), InputError);
+  EXPECT_THROW(RegionsAt(c, 1.0f, -0.5f), InputError);
   Computation notRun(input);
-  EXPECT_THROW(OptimalPolygonsAt(notRun, 1.0f, 1.0f), InputError);
+  EXPECT_THROW(RegionsAt(notRun, 1.0f, 1.0f), InputError);
 }
 
 // On a grid over the rectangle, corners and edges included: the polygons
@@ -67,7 +67,7 @@ TEST(RegionQuery, AgreesWithTheAlignerAndTheRobustnessFigure) {
     for (int i = 0; i <= 16; ++i) {
       for (int j = 0; j <= 16; ++j) {
         const float x = static_cast<float>(i) / 8.0f, y = static_cast<float>(j) / 8.0f;
-        const std::vector<int> optimal = OptimalPolygonsAt(c, x, y);
+        const std::vector<int> optimal = RegionsAt(c, x, y);
         ASSERT_FALSE(optimal.empty());
         const PointResult at = c.AlignAt(x, y);
         for (int k : optimal) {

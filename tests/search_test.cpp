@@ -66,7 +66,7 @@ TEST(Search, OneAlignmentEverywhereGivesTheWholeRectangle) {
   d.SetAligner(&aligner);
   d.Run();
   ASSERT_EQ(d.PolygonCount(), 1);
-  const CAlignment& p = d.Polygon(0);
+  const PolygonRecord& p = d.Polygon(0);
   ASSERT_EQ(p.EdgeCount(), 4);
   ExpectEdge(p.edges[0], 10, 10, 10, 0);  // right side, first ray
   ExpectEdge(p.edges[1], 0, 10, 0, 0);    // left
@@ -90,7 +90,7 @@ TEST(Search, TwoAlignmentsSplitAlongTheirEqualScoreLine) {
   d.Run();
 
   ASSERT_EQ(d.PolygonCount(), 2);
-  const CAlignment& b = d.Polygon(0);
+  const PolygonRecord& b = d.Polygon(0);
   EXPECT_TRUE(b.SameAlignment(B));
   EXPECT_EQ(b.witness.x, 10.0f);
   EXPECT_NEAR(b.witness.y, 5.0f, 1e-6);
@@ -101,7 +101,7 @@ TEST(Search, TwoAlignmentsSplitAlongTheirEqualScoreLine) {
   ExpectEdge(b.edges[3], 10, 0, 3, 0);
   EXPECT_EQ(b.sideFlags, (std::array<uint8_t, 4>{0, 1, 1, 1}));
 
-  const CAlignment& a = d.Polygon(1);
+  const PolygonRecord& a = d.Polygon(1);
   EXPECT_TRUE(a.SameAlignment(A));
   ASSERT_EQ(a.EdgeCount(), 4);
   ExpectEdge(a.edges[0], 8, 10, 3, 0);

@@ -31,6 +31,7 @@
 #include "app/view_area.h"
 #include "app/view_options.h"
 #include "computation/outputs.h"
+#include "computation/region_query.h"
 #include "formats/help_form.h"
 #include "formats/score_text.h"
 #include "gui/gui_test_support.h"
@@ -188,7 +189,7 @@ class ViewTest : public QObject {
     }
     // What the view changed lies in the placed numbers' boxes and on the lines
     // that lead to them.
-    const std::vector<PlacedNumber> placed = PlaceRegionNumbers(s_->view->fontMetrics(), d, BuildRegionMap(d), QTransform(),
+    const std::vector<PlacedNumber> placed = PlaceRegionNumbers(s_->view->fontMetrics(), d, RegionsOf(d), QTransform(),
                                                                 QRectF(kFrameLeft, kFrameTop, kFrameSide, kFrameSide));
     QVERIFY(!placed.empty());
     const auto nearLine = [](const QLineF& line, QPointF p) {
@@ -216,20 +217,21 @@ class ViewTest : public QObject {
   void ColourRegionsTellNeighboursApart() {
     s_->doc->Compute(BuildComputation(TrnaInput()), s_->view);
     const CDecomposition& d = s_->doc->Decomposition();
-    const RegionMap& map = s_->view->Regions();
-    QCOMPARE(map.size(), d.PolygonCount());
+    const std::vector<Region>& map = s_->view->Regions();
+    const std::vector<int> regionColours = RegionColours(map);
+    QCOMPARE(int(map.size()), d.PolygonCount());
     // Seven distinct colours, none the frame's grey or white.
     std::set<QRgb> palette;
     for (int c = 0; c < kRegionPaletteSize; ++c) palette.insert(RegionFillColour(c).rgb());
     QCOMPARE(int(palette.size()), kRegionPaletteSize);
     QVERIFY(!palette.count(kFrameFillColour.rgb()) && !palette.count(qRgb(255, 255, 255)));
     int borders = 0;
-    for (int i = 0; i < map.size(); ++i) {
-      QVERIFY(map.colours[i] >= 0 && map.colours[i] < kRegionPaletteSize);
-      for (int j : map.neighbours[i]) {
+    for (int i = 0; i < int(map.size()); ++i) {
+      QVERIFY(regionColours[i] >= 0 && regionColours[i] < kRegionPaletteSize);
+      for (int j : map[i].neighbours) {
         ++borders;
-        QVERIFY2(map.colours[i] != map.colours[j], qPrintable(QStringLiteral("regions %1 and %2").arg(i + 1).arg(j + 1)));
-        QVERIFY(std::count(map.neighbours[j].begin(), map.neighbours[j].end(), i) == 1);
+        QVERIFY2(regionColours[i] != regionColours[j], qPrintable(QStringLiteral("regions %1 and %2").arg(i + 1).arg(j + 1)));
+        QVERIFY(std::count(map[j].neighbours.begin(), map[j].neighbours.end(), i) == 1);
       }
     }
     QVERIFY(borders >= 2 * (d.PolygonCount() - 1));  // a connected map
@@ -248,7 +250,7 @@ class ViewTest : public QObject {
       const PixelPoint p = ParameterToPixel(d.Rectangle(), centre->x, centre->y);
       const QRgb c = shown.pixel(p.x, p.y);
       if (c == qRgb(0, 0, 0)) continue;  // a sliver: the centroid is on an edge
-      QCOMPARE(c, RegionFillColour(map.colours[i]).rgb());
+      QCOMPARE(c, RegionFillColour(regionColours[i]).rgb());
       ++checked;
       for (const Edge& e : d.Polygon(i).edges) {
         const PixelPoint a = ParameterToPixel(d.Rectangle(), e.x1, e.y1);
@@ -355,15 +357,15 @@ class ViewTest : public QObject {
   void HoverOnABorderNamesBothRegions() {
     s_->doc->Compute(BuildComputation(TrnaInput()), s_->view);
     const CDecomposition& d = s_->doc->Decomposition();
-    const RegionMap& map = s_->view->Regions();
+    const std::vector<Region>& map = s_->view->Regions();
     // The middle of a shared side of two regions, in pixels.
-    for (int i = 0; i < map.size(); ++i) {
-      for (int j : map.neighbours[i]) {
-        const auto& hull = map.hulls[i];
+    for (int i = 0; i < int(map.size()); ++i) {
+      for (int j : map[i].neighbours) {
+        const auto& hull = map[i].vertices;
         for (size_t a = 0; a < hull.size(); ++a) {
           const Point p = hull[a], q = hull[(a + 1) % hull.size()];
           const Point mid{(p.x + q.x) / 2, (p.y + q.y) / 2};
-          const std::vector<int> at = RegionsAt(map, mid, 1e-4);
+          const std::vector<int> at = RegionsAt(s_->doc->GetComputation(), mid.x, mid.y, 1e-4);
           if (at.size() != 2 || at[0] != std::min(i, j) || at[1] != std::max(i, j)) continue;
           const PixelPoint pixel = ParameterToPixel(d.Rectangle(), mid.x, mid.y);
           const QString text = s_->view->HoverText(QPointF(pixel.x, pixel.y));
@@ -417,7 +419,7 @@ class ViewTest : public QObject {
     while (block.endsWith(QStringLiteral("\r\n"))) block.chop(2);
     QCOMPARE(RowsOf(block) == RowsOf(report), line.endsWith(QStringLiteral("in View All Alignment")));
     // The outline is drawn along the region's hull while the dialog is open.
-    const auto& hull = s_->view->Regions().hulls[k];
+    const auto& hull = s_->view->Regions()[k].vertices;
     int outlined = 0;
     for (const Point& p : hull) {
       const PixelPoint c = ParameterToPixel(d.Rectangle(), p.x, p.y);

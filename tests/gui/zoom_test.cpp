@@ -127,7 +127,7 @@ class ZoomTest : public QObject {
   void NumbersArePlacedWhereTheyFit() {
     s_->doc->Compute(BuildComputation(TrnaInput()), s_->view);
     const CDecomposition& d = s_->doc->Decomposition();
-    const RegionMap map = BuildRegionMap(d);
+    const std::vector<Region> map = RegionsOf(d);
     const QFontMetrics metrics(s_->view->font());
     const QRectF frameArea(100, 50, 500, 500);
     const auto placed1 = PlaceRegionNumbers(metrics, d, map, QTransform(), frameArea);
@@ -143,7 +143,7 @@ class ZoomTest : public QObject {
     for (const PlacedNumber& p : placed4) {
       if (!p.inside) continue;
       QPolygonF hull;
-      for (const Point& q : map.hulls[p.region]) {
+      for (const Point& q : map[p.region].vertices) {
         const double s = FrameScale(d.Rectangle());
         hull << four.map(QPointF(100 + s * q.x, 550 - s * q.y));
       }

@@ -1,7 +1,7 @@
 // The bookkeeping of a polygon's unexplored directions, seen from its witness.
 #include <cmath>
 
-#include "engine/alignment.h"
+#include "decomposition/polygon.h"
 
 namespace zenphal {
 namespace {
@@ -11,9 +11,9 @@ double Width(float lo, float hi) { return static_cast<double>(hi) - lo; }
 
 }  // namespace
 
-bool CAlignment::IsComplete() const { return Near(openAngle, 0.0); }
+bool PolygonRecord::IsComplete() const { return Near(openAngle, 0.0); }
 
-float CAlignment::NextAngle() {
+float PolygonRecord::NextAngle() {
   while (true) {
     if (openBounds.empty()) return 0.0f;
     const float lo = openBounds[0], hi = openBounds[1];
@@ -32,7 +32,7 @@ float CAlignment::NextAngle() {
   }
 }
 
-bool CAlignment::MarkExplored(float a, float b) {
+bool PolygonRecord::MarkExplored(float a, float b) {
   if (Near(openAngle, 0.0)) return true;
   if (openBounds.empty()) {
     if (Near(a, 0.0)) {
@@ -88,7 +88,7 @@ bool CAlignment::MarkExplored(float a, float b) {
   return true;
 }
 
-bool CAlignment::SplitAt(float d) {
+bool PolygonRecord::SplitAt(float d) {
   if (openBounds.empty()) {
     if (d == 0.0f) {
       openBounds = {0.0f, kTwoPi};
