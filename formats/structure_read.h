@@ -1,10 +1,13 @@
 #pragma once
-// What a structure reader gives back: the two texts CRnaStructure is built
-// from, which format they were read as, and what the user should be told.
+// What a structure reader gives back: the structure (a SecondaryStructure,
+// which CRnaStructure is built from), which format it was read as, and what
+// the user should be told.
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/secondary_structure.h"
 
 namespace zenphal {
 
@@ -24,9 +27,10 @@ std::optional<StructureFormat> StructureFormatFromName(std::string_view name);
 // A name for messages: "the input dialog's layout", "dot-bracket", "CT", "BPSEQ", "Stockholm".
 std::string_view StructureFormatTitle(StructureFormat format);
 
-struct StructureRead {
-  std::string bases;  // base text: every base as written, one character each
-  std::string stems;  // stem text "l r k l r k ...", positions from 0
+// The structure as read: its bases as written (one character each) with a
+// pair table, or, for the layouts that spell stems out, the stem text as
+// typed; the name where the file gives one.
+struct StructureRead : SecondaryStructure {
   StructureFormat format = StructureFormat::kLayout;  // never kAuto
   int structureCount = 1;  // structures the text holds (CT, dot-bracket and Stockholm may hold several)
   int structureUsed = 1;   // which of them was read, from 1
