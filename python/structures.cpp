@@ -180,8 +180,17 @@ std::vector<Triple> StemsOf(const Structure& s) {
 
 // A pickled structure: its value and where it was read, the Stockholm
 // alignment it belongs to among it, so that a copy (copy, deepcopy, pickle,
-// multiprocessing) still finds its reference alignment.
+// multiprocessing) still finds its reference alignment. The alignment goes
+// as an object of its own, the same Python object for every structure that
+// shares it: pickling many members of one family writes the family once, and
+// reading them back shares it again.
 py::bytes Bytes(const std::string& s) { return py::bytes(s); }
+
+// The Python object of a shared alignment (pybind keeps one per alignment
+// while it lives).
+py::object AlignmentObject(const std::shared_ptr<const StockholmAlignment>& alignment) {
+  return py::cast(std::const_pointer_cast<StockholmAlignment>(alignment));
+}
 
 py::tuple AlignmentState(const StockholmAlignment& a) {
   py::list sequences;
@@ -216,7 +225,7 @@ py::tuple StructureState(const Structure& s) {
   py::object stockholm = py::none();
   if (o.stockholm) {
     stockholm = py::make_tuple(o.stockholm->alignmentIndex, o.stockholm->sequence,
-                               AlignmentState(*o.stockholm->alignment));
+                               AlignmentObject(o.stockholm->alignment));
   }
   return py::make_tuple(Bytes(o.label), Bytes(o.path), Bytes(o.bases), stems, o.pairs, o.notes, Bytes(o.name),
                         stockholm);
@@ -242,7 +251,8 @@ Structure StructureFromState(const py::tuple& t) {
   if (!t[7].is_none()) {
     const py::tuple s = t[7].cast<py::tuple>();
     if (s.size() != 3) Raise(PyExc_ValueError, "not the state of a zenphal.Structure");
-    auto alignment = std::make_shared<const StockholmAlignment>(AlignmentFromState(s[2].cast<py::tuple>()));
+    if (!py::isinstance<StockholmAlignment>(s[2])) Raise(PyExc_ValueError, "not the state of a zenphal.Structure");
+    std::shared_ptr<const StockholmAlignment> alignment = s[2].cast<std::shared_ptr<StockholmAlignment>>();
     const size_t index = s[0].cast<size_t>(), sequence = s[1].cast<size_t>();
     if (sequence >= alignment->sequences.size()) Raise(PyExc_ValueError, "not the state of a zenphal.Structure");
     o.stockholm = StockholmOrigin{std::move(alignment), index, sequence};
@@ -405,6 +415,12 @@ suffice.)doc");
   // By value, for multiprocessing and copy: the structure, its names and,
   // for a Stockholm member, its alignment (so the copy finds its reference).
   c.def(py::pickle(&StructureState, &StructureFromState));
+
+  // The Stockholm alignment a structure was read from, as its pickled state
+  // holds it; not for use on its own.
+  py::class_<StockholmAlignment, std::shared_ptr<StockholmAlignment>> alignment(m, "_StockholmAlignment");
+  alignment.def(py::pickle([](const StockholmAlignment& a) { return AlignmentState(a); },
+                           [](const py::tuple& t) { return std::make_shared<StockholmAlignment>(AlignmentFromState(t)); }));
   c.def("__repr__", [](const Structure& s) {
     const std::string title = StructureTitle(s);
     return Utf8Text("<zenphal.Structure" + (title.empty() ? "" : " '" + title + "'") + ": " +

@@ -80,6 +80,8 @@ def test_copied_pickled_and_sent_members_keep_their_reference():
         assert (a2, b2) == (a, b), how
         assert (a2.name, a2.label, a2.stem_text) == (a.name, a.label, a.stem_text), how
         assert reference(a2, b2) == expected, how
+    # A copy shares the alignment: pickled together, the two carry it once.
+    assert len(pickle.dumps([a, copy.copy(a)])) < 1.5 * len(pickle.dumps(a))
     # The same bases and pairs made anew come from no file: no reference.
     assert reference(zenphal.Structure(a.sequence, a.stem_text), b) is None
 
