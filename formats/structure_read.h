@@ -11,6 +11,8 @@
 
 namespace zenphal {
 
+// Each format but kAuto has its entry in the format registry
+// (format_registry.h), which names, detects and reads it.
 enum class StructureFormat {
   kAuto,        // tell from the content (ReadStructureText)
   kLayout,      // the input dialog's structure text layout (SplitStructureText)
@@ -20,11 +22,11 @@ enum class StructureFormat {
   kStockholm,   // multiple alignments with SS_cons or #=GR SS lines (stockholm.h)
 };
 
-// "auto", "layout", "dot-bracket", "ct", "bpseq", "stockholm".
+// "auto", or the registry's name: "layout", "dot-bracket", ...
 std::string_view StructureFormatName(StructureFormat format);
 // The inverse of StructureFormatName; nullopt for any other text.
 std::optional<StructureFormat> StructureFormatFromName(std::string_view name);
-// A name for messages: "the input dialog's layout", "dot-bracket", "CT", "BPSEQ", "Stockholm".
+// A name for messages, the registry's title: "the input dialog's layout", "dot-bracket", "CT", ...
 std::string_view StructureFormatTitle(StructureFormat format);
 
 // The structure as read: its bases as written (one character each) with a
