@@ -47,7 +47,7 @@ ChangeScoresDialog::ChangeScoresDialog(const ComputationInput& input, QWidget* p
   form->addRow(QStringLiteral("Mismatch Score Range:"), range(mismatchFrom_, mismatchTo_));
   form->addRow(QStringLiteral("Gap Score Range:"), range(gapFrom_, gapTo_));
   auto* note = new QLabel(QStringLiteral("The two structures of %1 and %2 are kept.")
-                              .arg(ToQString(input.label1), ToQString(input.label2)),
+                              .arg(ToQString(input.first.label), ToQString(input.second.label)),
                           this);
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   connect(buttons, &QDialogButtonBox::accepted, this, &ChangeScoresDialog::accept);

@@ -44,10 +44,8 @@ void CExampleDemoDlg::OnOK() {
   const ExampleRow& row1 = ExampleTable()[static_cast<size_t>(a - 1)];
   const ExampleRow& row2 = ExampleTable()[static_cast<size_t>(b - 1)];
   ComputationInput input;
-  input.bases1 = row1.bases;
-  input.stems1 = row1.stems;
-  input.bases2 = row2.bases;
-  input.stems2 = row2.stems;
+  input.first.SetStructure(ExampleStructureOf(a));
+  input.second.SetStructure(ExampleStructureOf(b));
   if (!Confirm(input)) return;
   // The table's texts are string literals: their views end in a NUL.
   m_pszSequence1 = row1.bases.data();

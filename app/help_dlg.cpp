@@ -8,9 +8,23 @@
 #include <algorithm>
 
 #include "app/dialog_builder.h"
+#include "formats/format_registry.h"
 #include "output/version.h"
 
 namespace zenphal {
+
+QString HelpPageHtml(QString page) {
+  // The file names of every format the readers know, from their registry:
+  // ".txt, .sto, ... and .bpseq".
+  QStringList names;
+  for (const StructureFormatEntry* e : StructureFormatsByDialog()) {
+    const QString patterns = QString::fromLatin1(e->patterns.data(), static_cast<qsizetype>(e->patterns.size()));
+    for (const QString& pattern : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts)) names << pattern.mid(1);
+  }
+  QString list = names.join(QStringLiteral(", "));
+  if (const qsizetype last = list.lastIndexOf(QStringLiteral(", ")); last >= 0) list.replace(last, 2, QStringLiteral(" and "));
+  return page.replace(QStringLiteral("<!--structure-file-names-->"), list);
+}
 
 CHelpDlg::CHelpDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Help"));
@@ -21,7 +35,7 @@ CHelpDlg::CHelpDlg(QWidget* parent) : QDialog(parent) {
   m_browser->setOpenLinks(false);
   m_browser->setGeometry(b.units().Rect(0, 0, 611, 400));
   QFile page(QString::fromLatin1(kHelpPageResource));
-  if (page.open(QIODevice::ReadOnly)) m_browser->setHtml(QString::fromUtf8(page.readAll()));
+  if (page.open(QIODevice::ReadOnly)) m_browser->setHtml(HelpPageHtml(QString::fromUtf8(page.readAll())));
   QPushButton* ok = b.Button(kIdHelpOk, QStringLiteral("OK"), 281, 407, 66, 14, true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   ok->setFocus();

@@ -10,6 +10,10 @@ namespace zenphal {
 inline constexpr int kIdHelpOk = 1020;
 inline constexpr const char* kHelpPageResource = ":/zenphal/help.html";
 
+// The Help page as shown: the page with the structure file names of every
+// format filled in where it says <!--structure-file-names-->.
+QString HelpPageHtml(QString page);
+
 class CHelpDlg : public QDialog {
   Q_OBJECT
  public:

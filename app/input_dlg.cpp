@@ -13,6 +13,7 @@
 
 #include "app/messages.h"
 #include "engine/errors.h"
+#include "formats/format_registry.h"
 #include "formats/help_form.h"
 #include "formats/input_file.h"
 #include "formats/read_structure.h"
@@ -65,7 +66,7 @@ std::string MemberText(const StructureSource& source) {
   const StockholmAlignment& a = *source.stockholm->alignment;
   std::string text = ">" + source.name + " (" + a.Title() + ", " +
                      QFileInfo(ToQString(source.path)).fileName().toStdString() + ")\n" + source.bases + "\n";
-  return text + source.stems + "\n";
+  return text + source.StemText() + "\n";
 }
 
 // A reader's note about an operand, without the operand it begins with.
@@ -101,11 +102,21 @@ CInputDlg::CInputDlg(QWidget* parent) : StructureScoresDialog(kLayout, parent) {
   connect(m_buttonOk, &QPushButton::clicked, this, &CInputDlg::OnOK);
 }
 
-// The two buttons' filters differ by one space, as they always have.
+// Every format's file names together, then each format's own filter, in
+// the registry's dialog order. (The two buttons' text filters before these
+// differ by one space, as they always have.)
 QStringList StructureFileFilters() {
-  return {QStringLiteral("Structure Files (*.txt *.sto *.stk *.stockholm *.dbn *.db *.dot *.ct *.bpseq)"),
-          QStringLiteral("Stockholm (*.sto *.stk *.stockholm)"), QStringLiteral("Dot-bracket (*.dbn *.db *.dot)"),
-          QStringLiteral("CT (*.ct)"), QStringLiteral("BPSEQ (*.bpseq)")};
+  QStringList all;
+  QStringList own;
+  for (const StructureFormatEntry* e : StructureFormatsByDialog()) {
+    const QString patterns = QString::fromLatin1(e->patterns.data(), static_cast<qsizetype>(e->patterns.size()));
+    all << patterns;
+    if (!e->fileTitle.empty()) {
+      own << QStringLiteral("%1 (%2)").arg(
+                 QString::fromLatin1(e->fileTitle.data(), static_cast<qsizetype>(e->fileTitle.size())), patterns);
+    }
+  }
+  return QStringList{QStringLiteral("Structure Files (%1)").arg(all.join(QLatin1Char(' ')))} + own;
 }
 
 void CInputDlg::OnReadFile1() { ReadFile(1, QStringLiteral("Text Files (*.txt)")); }
@@ -218,50 +229,53 @@ void CInputDlg::OnOK() {
 
   ComputationInput input;
   QPlainTextEdit* edits[] = {m_editRna1, m_editRna2};
-  std::string* results[][2] = {{&input.bases1, &input.stems1}, {&input.bases2, &input.stems2}};
+  StructureSource* results[] = {&input.first, &input.second};
   QStringList notes;
-  const StructureSource* members[2] = {nullptr, nullptr};  // the boxes that still show their member
+  bool members[2] = {false, false};  // the boxes that still show their member
   for (int i = 0; i < 2; ++i) {
     const std::string text = ToStdString(edits[i]->toPlainText());
-    StructureRead read;
+    const QString rna = QStringLiteral("RNA%1: ").arg(i + 1);
     if (m_aMembers[i] && m_aMembers[i]->text == text) {
+      // The member as it was read, with its alignment, named as its box.
       const StructureSource& member = m_aMembers[i]->source;
-      members[i] = &member;
-      read.bases = member.bases;
-      read.stems = member.stems;
-      for (const std::string& note : member.notes) read.notes.push_back(NoteWithoutOperand(note, member.label));
-    } else {
-      try {
-        read = ReadStructureText(text);
-      } catch (const InputError& e) {
-        // The Help page's own form: bases, then stem numbers.
-        if (auto simple = ReadSequenceAndStems(text)) {
-          read = std::move(*simple);
-        } else {
-          ShowError(this, StructureTextMessage(i + 1, text, e.what()) + QString::fromLatin1(kFormsHint));
-          edits[i]->setFocus();
-          return;
-        }
+      members[i] = true;
+      const std::string label = results[i]->label;
+      *results[i] = member;
+      results[i]->label = label;
+      for (const std::string& note : member.notes) {
+        notes << rna + ToQString(NoteWithoutOperand(note, member.label)) + QLatin1Char('.');
+      }
+      continue;
+    }
+    StructureRead read;
+    try {
+      read = ReadStructureText(text);
+    } catch (const InputError& e) {
+      // The Help page's own form: bases, then stem numbers.
+      if (auto simple = ReadSequenceAndStems(text)) {
+        read = std::move(*simple);
+      } else {
+        ShowError(this, StructureTextMessage(i + 1, text, e.what()) + QString::fromLatin1(kFormsHint));
+        edits[i]->setFocus();
+        return;
       }
     }
-    *results[i][0] = std::move(read.bases);
-    *results[i][1] = std::move(read.stems);
-    const QString rna = QStringLiteral("RNA%1: ").arg(i + 1);
+    results[i]->SetStructure(read);
     if (read.structureCount > 1) {
       notes << rna + QStringLiteral("the text holds %1 structures; the first was used.").arg(read.structureCount);
     }
     for (const std::string& note : read.notes) notes << rna + ToQString(note) + QLatin1Char('.');
   }
   if (members[0] && members[1]) {
-    input.reference = SharedAlignmentReference(*members[0], *members[1]);
+    input.reference = SharedAlignmentReference(input.first, input.second);
     if (input.reference) notes << ReferenceNoteText(*input.reference);
   }
   if (m_checkNormaliseBases->isChecked()) NormaliseBases(input);
   if (!Confirm(input)) return;
-  m_strSequence1 = input.bases1;
-  m_strStems1 = input.stems1;
-  m_strSequence2 = input.bases2;
-  m_strStems2 = input.stems2;
+  m_strSequence1 = input.first.bases;
+  m_strStems1 = input.first.StemText();
+  m_strSequence2 = input.second.bases;
+  m_strStems2 = input.second.StemText();
   if (!notes.isEmpty()) ShowMessage(this, notes.join(QLatin1Char('\n')));
   accept();
 }

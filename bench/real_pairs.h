@@ -16,7 +16,7 @@ namespace zenphal::bench {
 // Reads a pair's dot-bracket file with the program's own reader.
 inline CRnaStructure ReadRealStructure(const std::string& path) {
   const StructureRead read = ReadDotBracket(ReadInputFile(path));
-  return CRnaStructure(read.bases, read.stems);
+  return CRnaStructure(read);
 }
 
 struct RealPair {

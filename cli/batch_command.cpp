@@ -11,6 +11,7 @@
 #include "cli/batch_run.h"
 #include "cli/commands.h"
 #include "engine/errors.h"
+#include "formats/format_registry.h"
 #include "formats/input_file.h"
 #include "formats/pair_list.h"
 #include "formats/pairwise_reference.h"
@@ -119,8 +120,9 @@ void AllPairs(const BatchOptions& o, StructureFormat format, BatchPlan& plan) {
     } catch (const InputError& e) {
       throw InputError(label + ": " + e.what());
     }
-    StructureSource source{label, split.path, std::move(read.bases), std::move(read.stems), {}, alignment.sequences[s].name,
-                           StockholmOrigin{shared, family, s}};
+    StructureSource source = SourceOf(std::move(read), label);
+    source.path = split.path;
+    source.stockholm = StockholmOrigin{shared, family, s};
     for (const std::string& note : read.notes) source.notes.push_back(label + ": " + note);
     plan.sources.push_back(std::move(source));
   }
@@ -261,7 +263,7 @@ void BatchCommand::Register(CLI::App& app) {
   AddQuietOption(command_, o.quiet, "No progress or notes on stderr");
   AddLineEndsOption(command_, o.lineEnds);
   command_->add_option("--format", o.format, "Read the structure files as FORMAT (see decompose --help)")
-      ->check(CLI::IsMember({"auto", "layout", "dot-bracket", "ct", "bpseq", "stockholm"}))
+      ->check(CLI::IsMember(StructureFormatNames()))
       ->capture_default_str();
 }
 

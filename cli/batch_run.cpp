@@ -46,7 +46,7 @@ PairInput InputOf(const BatchPlan& plan, const BatchPair& pair) {
   const StructureSource& a = plan.sources[pair.first];
   const StructureSource& b = plan.sources[pair.second];
   const ComputationInput& s = plan.scores;
-  PairInput in{a.bases, a.stems, b.bases, b.stems, s.match, s.indel, s.mismatchFrom, s.mismatchTo,
+  PairInput in{a.bases, a.StemText(), b.bases, b.StemText(), s.match, s.indel, s.mismatchFrom, s.mismatchTo,
                s.gapFrom, s.gapTo, plan.x, plan.y, {}, {}};
   if (pair.reference) {
     in.referenceTop = pair.reference->top;
@@ -83,7 +83,7 @@ std::optional<std::string> InOtherLineEnds(const BatchPlan& plan, const BatchPai
                                            LineEnds asked) {
   if (asked == LineEnds::kLf) return WithLineEnds(report, LineEnds::kLf);
   for (const size_t s : {pair.first, pair.second}) {
-    if (HoldsLineBreak(plan.sources[s].bases) || HoldsLineBreak(plan.sources[s].stems)) return std::nullopt;
+    if (HoldsLineBreak(plan.sources[s].bases) || HoldsLineBreak(plan.sources[s].StemText())) return std::nullopt;
   }
   if (report.find('\r') != std::string::npos) return std::nullopt;
   std::string text;

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "engine/errors.h"
+#include "formats/format_registry.h"
 #include "formats/pairwise_reference.h"
 #include "formats/read_structure.h"
 #include "formats/structure_source.h"
@@ -20,17 +21,11 @@ namespace zenphal::cli {
 
 namespace {
 
-const char* const kFormatHelp =
-    "Read both structure files as FORMAT: auto (tell from the content), layout (the input dialog's "
-    "structure text), dot-bracket ([>name], sequence, structure such as ((..)).. with [] {} <> for "
-    "crossing pairs, optional energy), ct (header with the base count, then index base previous next "
-    "partner natural), bpseq (position base partner, from 1), stockholm (an alignment with #=GC SS_cons or "
-    "#=GR NAME SS lines)";
-
-const char* const kRnaHelp =
-    "example:N (1 to 6), - (standard input, for one of the two) or a structure file: the input dialog's layout, dot-bracket, CT, BPSEQ or Stockholm; "
-    "FILE#K picks the K-th structure of a file holding several, FILE#NAME or FILE#FAMILY#NAME a sequence of a "
-    "Stockholm file";
+std::string RnaHelp() {
+  return "example:N (1 to 6), - (standard input, for one of the two) or a structure file: " + StructureFormatTitles() +
+         "; FILE#K picks the K-th structure of a file holding several, FILE#NAME or FILE#FAMILY#NAME a sequence "
+         "of a Stockholm file";
+}
 
 // An output option given an empty name ("--json ''", an unset shell
 // variable) would otherwise read as not given at all.
@@ -44,8 +39,8 @@ const CLI::Validator kReferenceFile(
     "FILE.sto[#FAMILY]");
 
 void AddInputOptions(CLI::App* command, InputOptions& o) {
-  command->add_option("RNA1", o.rna1, std::string("First structure: ") + kRnaHelp)->required();
-  command->add_option("RNA2", o.rna2, std::string("Second structure: ") + kRnaHelp)->required();
+  command->add_option("RNA1", o.rna1, "First structure: " + RnaHelp())->required();
+  command->add_option("RNA2", o.rna2, "Second structure: " + RnaHelp())->required();
   command->add_option("--match", o.scores.match, "Match score")->capture_default_str();
   command->add_option("--indel", o.scores.indel, "Indel score")->capture_default_str();
   command->add_flag("--normalise-bases", o.normaliseBases,
@@ -53,8 +48,8 @@ void AddInputOptions(CLI::App* command, InputOptions& o) {
 }
 
 void AddFormatOption(CLI::App* command, std::string& format) {
-  command->add_option("--format", format, kFormatHelp)
-      ->check(CLI::IsMember({"auto", "layout", "dot-bracket", "ct", "bpseq", "stockholm"}))
+  command->add_option("--format", format, StructureFormatOptionHelp())
+      ->check(CLI::IsMember(StructureFormatNames()))
       ->capture_default_str();
 }
 

@@ -14,6 +14,7 @@
 #include "cli/interrupts.h"
 #include "computation/input.h"
 #include "engine/errors.h"
+#include "formats/format_registry.h"
 #include "formats/input_file.h"
 #include "output/file_writer.h"
 #include "output/version.h"
@@ -37,8 +38,8 @@ int main(int argc, char** argv) {
   using namespace zenphal::cli;
   InstallInterruptHandlers();
   CLI::App app{"Zenphal: parametric alignment of two RNA secondary structures.\n"
-               "Structures are given as example:N (a row of 'zenphal-cli examples') or as a file in the\n"
-               "input dialog's structure text layout, dot-bracket, CT, BPSEQ or Stockholm (see --format).",
+               "Structures are given as example:N (a row of 'zenphal-cli examples') or as a file in\n" +
+                   zenphal::StructureFormatTitles() + " (see --format).",
                "zenphal-cli"};
   app.require_subcommand(1);
   app.set_version_flag("--version,-V", "zenphal-cli " ZENPHAL_VERSION);

@@ -16,12 +16,14 @@ ComputationInput Checked(ComputationInput input) {
   return input;
 }
 
-CRnaStructure BuildStructure(InputField field, const std::string& label, const std::string& bases,
-                             const std::string& stems) {
-  if (bases.empty()) throw FieldError(field, label + ": the structure has no bases");
-  if (auto problem = StemTextProblem(stems)) throw FieldError(field, label + ": " + *problem);
+CRnaStructure BuildStructure(InputField field, const StructureSource& structure) {
+  const std::string& label = structure.label;
+  if (structure.bases.empty()) throw FieldError(field, label + ": the structure has no bases");
+  if (structure.typedStems) {
+    if (auto problem = StemTextProblem(*structure.typedStems)) throw FieldError(field, label + ": " + *problem);
+  }
   try {
-    return CRnaStructure(bases, stems);
+    return CRnaStructure(structure);
   } catch (const InputError& e) {
     throw FieldError(field, label + ": " + e.what());
   }
@@ -50,8 +52,8 @@ void CheckResolvable(const ComputationInput& in, const CRnaStructure& first, con
 
 Computation::Computation(ComputationInput input)
     : input_(Checked(std::move(input))),
-      first_(BuildStructure(InputField::kRna1, input_.label1, input_.bases1, input_.stems1)),
-      second_(BuildStructure(InputField::kRna2, input_.label2, input_.bases2, input_.stems2)),
+      first_(BuildStructure(InputField::kRna1, input_.first)),
+      second_(BuildStructure(InputField::kRna2, input_.second)),
       aligner_(first_, second_, input_.match, input_.indel) {
   decomposition_.Init(input_.mismatchFrom, input_.mismatchTo, input_.gapFrom, input_.gapTo);
   decomposition_.SetAligner(&aligner_);

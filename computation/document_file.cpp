@@ -49,14 +49,16 @@ void ReadRange(const nlohmann::json& object, const char* name, float& from, floa
   to = NumberValue(v[1], name);
 }
 
-void ReadStructure(const nlohmann::json& object, const char* name, std::string& bases, std::string& stems) {
+// The structure keeps its stem text as stored: the reports print it so.
+void ReadStructure(const nlohmann::json& object, const char* name, SecondaryStructure& structure) {
   const nlohmann::json& v = Field(object, name);
   if (!v.is_object()) throw InputError(std::string("the field \"") + name + "\" is not an object");
-  bases = StringField(v, "bases");
-  stems = StringField(v, "stems");
+  std::string bases = StringField(v, "bases");
+  std::string stems = StringField(v, "stems");
   if (auto problem = StemTextProblem(stems)) {
     throw InputError(std::string("the field \"stems\" of \"") + name + "\": " + *problem);
   }
+  structure = StructureFromTexts(std::move(bases), std::move(stems));
 }
 
 PairwiseReference ReferenceFromJson(const nlohmann::json& v) {
@@ -81,8 +83,8 @@ std::string DocumentToJson(const ComputationInput& in) {
   nlohmann::ordered_json out;
   out["format"] = kFormat;
   out["version"] = kVersion;
-  out["rna1"] = {{"bases", in.bases1}, {"stems", in.stems1}};
-  out["rna2"] = {{"bases", in.bases2}, {"stems", in.stems2}};
+  out["rna1"] = {{"bases", in.first.bases}, {"stems", in.first.StemText()}};
+  out["rna2"] = {{"bases", in.second.bases}, {"stems", in.second.StemText()}};
   out["match"] = ShortestDecimalOf(in.match);
   out["indel"] = ShortestDecimalOf(in.indel);
   out["mismatch_range"] = {ShortestDecimalOf(in.mismatchFrom), ShortestDecimalOf(in.mismatchTo)};
@@ -114,8 +116,8 @@ ComputationInput DocumentFromJson(std::string_view text) {
     throw InputError("it is of a version this program does not know");
   }
   ComputationInput in;
-  ReadStructure(doc, "rna1", in.bases1, in.stems1);
-  ReadStructure(doc, "rna2", in.bases2, in.stems2);
+  ReadStructure(doc, "rna1", in.first);
+  ReadStructure(doc, "rna2", in.second);
   in.match = NumberValue(Field(doc, "match"), "match");
   in.indel = NumberValue(Field(doc, "indel"), "indel");
   ReadRange(doc, "mismatch_range", in.mismatchFrom, in.mismatchTo);

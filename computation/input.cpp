@@ -72,17 +72,13 @@ void CheckRanges(const ComputationInput& input) {
 }
 
 void SetStructures(ComputationInput& input, const StructureSource& first, const StructureSource& second) {
-  input.bases1 = first.bases;
-  input.stems1 = first.stems;
-  input.label1 = first.label;
-  input.bases2 = second.bases;
-  input.stems2 = second.stems;
-  input.label2 = second.label;
+  input.first = first;
+  input.second = second;
   input.reference = SharedAlignmentReference(first, second);
 }
 
 void CheckReference(const ComputationInput& input) {
-  if (input.reference) CheckReferenceFits(*input.reference, input.bases1, input.bases2);
+  if (input.reference) CheckReferenceFits(*input.reference, input.first.bases, input.second.bases);
 }
 
 namespace {
@@ -111,22 +107,22 @@ Spelling SpellingOf(std::string_view bases) {
 }  // namespace
 
 std::optional<std::string> BaseSpellingWarning(const ComputationInput& input) {
-  const Spelling a = SpellingOf(input.bases1), b = SpellingOf(input.bases2);
-  const size_t shorter = std::min(input.bases1.size(), input.bases2.size());
+  const Spelling a = SpellingOf(input.first.bases), b = SpellingOf(input.second.bases);
+  const size_t shorter = std::min(input.first.bases.size(), input.second.bases.size());
   const size_t many = std::max<size_t>(4, (shorter + 9) / 10);
   std::vector<std::string> ways;
   // One mostly in lower case and the other mostly in upper case.
   const bool firstLower = a.lower >= many && a.lower > a.upper && b.upper >= many && b.upper > b.lower;
   const bool secondLower = b.lower >= many && b.lower > b.upper && a.upper >= many && a.upper > a.lower;
   if (firstLower || secondLower) {
-    ways.push_back((firstLower ? input.label1 : input.label2) + " is written in lower case and " +
-                   (firstLower ? input.label2 : input.label1) + " in upper case");
+    ways.push_back((firstLower ? input.first.label : input.second.label) + " is written in lower case and " +
+                   (firstLower ? input.second.label : input.first.label) + " in upper case");
   }
   // One with T and no U, the other with U and no T.
   const bool firstT = a.t >= many && a.u == 0 && b.u >= many && b.t == 0;
   const bool secondT = b.t >= many && b.u == 0 && a.u >= many && a.t == 0;
   if (firstT || secondT) {
-    ways.push_back((firstT ? input.label1 : input.label2) + " has T where " + (firstT ? input.label2 : input.label1) +
+    ways.push_back((firstT ? input.first.label : input.second.label) + " has T where " + (firstT ? input.second.label : input.first.label) +
                    " has U");
   }
   if (ways.empty()) return std::nullopt;
@@ -140,8 +136,8 @@ void NormaliseBaseText(std::string& text) {
 }
 
 void NormaliseBases(ComputationInput& input) {
-  NormaliseBaseText(input.bases1);
-  NormaliseBaseText(input.bases2);
+  NormaliseBaseText(input.first.bases);
+  NormaliseBaseText(input.second.bases);
   if (input.reference) {
     NormaliseBaseText(input.reference->top);
     NormaliseBaseText(input.reference->bottom);

@@ -55,12 +55,11 @@ struct ScoreTexts {
 };
 
 struct ComputationInput {
-  std::string bases1;  // base text and stem text of each structure, as the
-  std::string stems1;  // readers give them (CRnaStructure reads them)
-  std::string bases2;
-  std::string stems2;
-  std::string label1 = "RNA1";  // how messages name the structures: the
-  std::string label2 = "RNA2";  // dialog's boxes, or the command's operands
+  // The two structures as the readers give them (CRnaStructure is built from
+  // each), with where they come from; label names each in messages: the
+  // dialog's boxes ("RNA1", "RNA2"), or the command's operands.
+  StructureSource first = SourceOf({}, "RNA1");
+  StructureSource second = SourceOf({}, "RNA2");
   // The defaults are the values of the default texts (a test keeps them so).
   float match = 1.0f;
   float indel = 0.5f;
@@ -99,7 +98,7 @@ std::optional<std::string> RangeProblem(const char* name, float from, float to);
 // narrower than 0.01.
 void CheckRanges(const ComputationInput& input);
 
-// Puts two structures as read (their texts and labels) into input, with
+// Puts two structures as read (with their labels and origins) into input, with
 // their reference alignment when both come from one alignment of a
 // Stockholm file (SharedAlignmentReference), else none; the scores stay as
 // they are.

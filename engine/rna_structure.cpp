@@ -45,16 +45,54 @@ std::string StemName(const StemNumbers& numbers, size_t s) {
   return name + ")";
 }
 
+void CheckLength(size_t bases) {
+  if (bases > static_cast<size_t>(CRnaStructure::kMaxLength)) {
+    throw InputError("structure has " + std::to_string(bases) + " bases; at most " +
+                     std::to_string(CRnaStructure::kMaxLength) + " are supported");
+  }
+}
+
+// The pair table's partner table (the position itself where unpaired), after
+// checking that it fits and is symmetric.
+std::vector<int16_t> PartnersOf(const SecondaryStructure& s) {
+  CheckLength(s.bases.size());
+  const size_t n = s.bases.size();
+  if (!s.pairs.empty() && s.pairs.size() != n) {
+    throw InputError("the pair table has " + std::to_string(s.pairs.size()) + " entries for " + std::to_string(n) +
+                     " bases");
+  }
+  std::vector<int16_t> partner(n);
+  for (size_t i = 0; i < n; ++i) {
+    const int j = s.pairs.empty() ? -1 : s.pairs[i];
+    const auto u = static_cast<size_t>(j);
+    if (j >= 0 && (u >= n || u == i || s.pairs[u] != static_cast<int>(i))) {
+      throw InputError("base " + std::to_string(i) + " pairs with " + std::to_string(j) +
+                       ", which does not pair with it (positions from 0)");
+    }
+    partner[i] = static_cast<int16_t>(j >= 0 ? j : static_cast<int>(i));
+  }
+  return partner;
+}
+
 }  // namespace
+
+CRnaStructure::CRnaStructure(const SecondaryStructure& s)
+    : CRnaStructure(s.typedStems ? CRnaStructure(s.bases, *s.typedStems) : CRnaStructure(PartnersOf(s), s)) {}
+
+CRnaStructure::CRnaStructure(std::vector<int16_t> partner_, const SecondaryStructure& s)
+    : sequence(s.bases), stemText(StemTextFromPairs(s.pairs)), partner(std::move(partner_)) {
+  length = static_cast<int16_t>(sequence.size());
+  pairIndex.assign(length, -1);
+  for (int i = 0; i < length; ++i) {
+    if (partner[i] < i) pairIndex[i] = pairCount++;
+  }
+}
 
 CRnaStructure::CRnaStructure(std::string_view sequenceText, std::string_view stemText_) : stemText(stemText_) {
   for (char c : sequenceText) {
     if (c != ' ') sequence.push_back(c);
   }
-  if (sequence.size() > static_cast<size_t>(kMaxLength)) {
-    throw InputError("structure has " + std::to_string(sequence.size()) + " bases; at most " +
-                     std::to_string(kMaxLength) + " are supported");
-  }
+  CheckLength(sequence.size());
   length = static_cast<int16_t>(sequence.size());
   partner.resize(length);
   pairIndex.assign(length, -1);

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/secondary_structure.h"
+
 namespace zenphal {
 
 // Built once from a base text and a stem text, never changed afterwards.
@@ -26,11 +28,18 @@ namespace zenphal {
 //  - a stem pairs (or unpairs) a base that an earlier stem already paired
 //    differently, which would break partner[partner[i]] == i.
 // Crossing stems that keep that invariant (pseudoknots) are accepted.
+//
+// Built from a SecondaryStructure: a typed stem text is read as above; a
+// pair table is taken as it is (bases as written, one per entry), and
+// stemText is then the stems of its pairs (StemTextFromPairs). Throws
+// InputError for more than 32767 bases, or a table that does not fit its
+// bases or is not symmetric.
 class CRnaStructure {
  public:
   static constexpr int kMaxLength = 32767;
 
   CRnaStructure(std::string_view sequenceText, std::string_view stemText);
+  explicit CRnaStructure(const SecondaryStructure& structure);
 
   std::string sequence;   // the bases, without spaces
   std::string stemText;   // the stem text exactly as given
@@ -40,6 +49,10 @@ class CRnaStructure {
   int16_t length = 0;
 
   bool IsPaired(int i) const { return partner[i] != i; }
+
+ private:
+  // From a checked partner table and the structure it was read from.
+  CRnaStructure(std::vector<int16_t> partner, const SecondaryStructure& structure);
 };
 
 // Why a stem text would not be read as written: a token that is not a whole

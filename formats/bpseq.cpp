@@ -78,7 +78,7 @@ StructureRead ReadBpseq(std::string_view text, int structureNumber) {
     }
   }
   formats::CheckPairsSymmetric(partner, lineOf);
-  read.stems = formats::StemTextFromPairs(partner);
+  read.pairs = std::move(partner);
   return read;
 }
 

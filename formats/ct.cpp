@@ -81,7 +81,7 @@ StructureRead ReadOne(const std::vector<TextLine>& lines, size_t& at) {
     }
   }
   formats::CheckPairsSymmetric(partner, lineOf);
-  read.stems = formats::StemTextFromPairs(partner);
+  read.pairs = std::move(partner);
   return read;
 }
 

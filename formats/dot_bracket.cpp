@@ -184,7 +184,7 @@ StructureRead ReadRecord(const Record& record) {
   StructureRead read;
   read.format = StructureFormat::kDotBracket;
   read.bases = std::string(sequence);
-  read.stems = formats::StemTextFromPairs(partner);
+  read.pairs = std::move(partner);
   if (record.body.size() > used) {
     const int first = record.body[used].number, last = record.body.back().number;
     read.notes.push_back(record.body.size() == used + 1

@@ -25,6 +25,12 @@ const std::array<ExampleRow, kExampleCount>& ExampleTable() {
   return table;
 }
 
+SecondaryStructure ExampleStructureOf(int row) {
+  if (row < 1 || row > kExampleCount) throw std::out_of_range("example row " + std::to_string(row));
+  const ExampleRow& r = ExampleTable()[static_cast<size_t>(row - 1)];
+  return StructureFromTexts(std::string(r.bases), std::string(r.stems));
+}
+
 const std::array<std::string_view, kExampleCount + 1>& ExampleListEntries() {
   static const std::array<std::string_view, kExampleCount + 1> entries = {
       "Example", "Toy Example 1", "Toy Example 2", "5SRNA+", "5SRNA-", "yeast tRNA", "Leu gene tRNA"};

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/secondary_structure.h"
+
 namespace zenphal {
 
 struct ExampleRow {
@@ -17,6 +19,10 @@ inline constexpr int kExampleCount = 6;
 
 // Rows 1 to 6 in the dialogs' order (index 0 here is row 1).
 const std::array<ExampleRow, kExampleCount>& ExampleTable();
+
+// The row's structure: its base text and its stem text as typed (no name,
+// so that nothing looks the example up by name). row is 1 to 6.
+SecondaryStructure ExampleStructureOf(int row);
 
 // The combo box entries: "Example" (the placeholder, index 0), then the rows.
 const std::array<std::string_view, kExampleCount + 1>& ExampleListEntries();

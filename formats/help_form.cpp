@@ -100,10 +100,12 @@ std::optional<StructureRead> ReadSequenceAndStems(std::string_view text) {
     }
   }
   if (read.bases.empty()) return std::nullopt;
+  std::string stems;
   for (size_t i = 0; i < numbers.size(); ++i) {
-    if (i > 0) read.stems += ' ';
-    read.stems += numbers[i];
+    if (i > 0) stems += ' ';
+    stems += numbers[i];
   }
+  read.typedStems = std::move(stems);
   read.format = StructureFormat::kLayout;
   return read;
 }

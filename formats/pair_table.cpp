@@ -25,24 +25,4 @@ void CheckPairsSymmetric(const PairTable& partner, const std::vector<int>& lineO
                               (back < 0 ? std::string("nothing") : base(back))));
 }
 
-std::string StemTextFromPairs(const PairTable& partner) {
-  std::string text;
-  const int n = static_cast<int>(partner.size());
-  int i = 0;
-  while (i < n) {
-    const int r = partner[i];
-    if (r <= i) {
-      ++i;
-      continue;
-    }
-    // The stem goes on while the next pair sits directly inside this one.
-    int k = 1;
-    while (i + k < r - k && partner[i + k] == r - k) ++k;
-    if (!text.empty()) text.push_back(' ');
-    text += std::to_string(i) + " " + std::to_string(r) + " " + std::to_string(k);
-    i += k;
-  }
-  return text;
-}
-
 }  // namespace zenphal::formats

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/secondary_structure.h"
+
 namespace zenphal::formats {
 
 // partner[i] is the position paired with i, or -1; positions from 0.
-using PairTable = std::vector<int>;
+using zenphal::PairTable;
 
 // The first position i whose partner j does not name i back (partner[j] != i),
 // or nullopt when the table is symmetric. Assumes every entry is -1 or a
@@ -18,10 +20,7 @@ std::optional<int> FirstOneSidedPair(const PairTable& partner);
 // of that base (lineOf[i] is the line of position i) and both partners.
 void CheckPairsSymmetric(const PairTable& partner, const std::vector<int>& lineOf);
 
-// The stems of a symmetric table: maximal runs of nested consecutive pairs
-// (i, j), (i+1, j-1), ... written as "l r k" triples separated by single
-// spaces, in increasing order of their left ends. Crossing pairs become
-// separate stems. Empty when nothing pairs. Linear in the table's size.
-std::string StemTextFromPairs(const PairTable& partner);
+// The stems of a symmetric table as "l r k" triples (engine/secondary_structure.h).
+using zenphal::StemTextFromPairs;
 
 }  // namespace zenphal::formats

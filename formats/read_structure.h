@@ -9,7 +9,8 @@
 
 namespace zenphal {
 
-// The format of a text, by these rules, first match wins:
+// The format of a text, by the rules of the format registry in its
+// detection order (format_registry.h), first match wins; today:
 //  1. the input dialog's layout, when SplitStructureText accepts the text and
 //     the stem text it gives holds only digits and spaces: so every text the
 //     dialog reads (the example table's display texts among them) is read

@@ -424,7 +424,8 @@ StructureRead StockholmStructure(const StockholmAlignment& alignment, size_t seq
     partner[static_cast<size_t>(i)] = j;
     partner[static_cast<size_t>(j)] = i;
   }
-  read.stems = formats::StemTextFromPairs(partner);
+  read.pairs = std::move(partner);
+  read.name = seq.name;
   read.format = StructureFormat::kStockholm;
   read.structureCount = static_cast<int>(alignment.sequences.size());
   read.structureUsed = static_cast<int>(sequence) + 1;

@@ -41,6 +41,8 @@ struct StockholmSequence {
   // closes no '<'"). Both empty for a sound SS line or none.
   std::string ssNote;
   std::string ssProblem;
+
+  bool operator==(const StockholmSequence&) const = default;
 };
 
 // One alignment as read, kept whole: later steps compare the aligned rows of
@@ -58,6 +60,8 @@ struct StockholmAlignment {
   size_t Find(std::string_view name) const;
   // For messages: "tRNA", else the accession, else "the alignment at line 5".
   std::string Title() const;
+
+  bool operator==(const StockholmAlignment&) const = default;
 };
 
 // The gap characters of rows: '.', '-', '_' and '~'.
@@ -75,8 +79,8 @@ std::vector<StockholmAlignment> ReadStockholm(std::string_view text);
 
 // The structure of one sequence: its bases (the row without its gaps, every
 // base as written) and the pairs of its own SS line when it has one, else of
-// SS_cons, each pair kept only when neither column is a gap in this row; a
-// note says how many were dropped. Throws InputError when the alignment has
+// SS_cons, each pair kept only when neither column is a gap in this row, and
+// its name; a note says how many were dropped. Throws InputError when the alignment has
 // no structure for the sequence, the row holds no bases or more than 32767.
 StructureRead StockholmStructure(const StockholmAlignment& alignment, size_t sequence);
 

@@ -47,17 +47,15 @@ StructureSource LoadExample(const std::string& operand, const std::string& numbe
     throw InputError("unknown example '" + operand + "': use example:1 to example:" + std::to_string(kExampleCount) +
                      " (see 'zenphal-cli examples')");
   }
-  const ExampleRow& r = ExampleTable()[static_cast<size_t>(row - 1)];
-  return {operand, {}, std::string(r.bases), std::string(r.stems), {}, {}, {}};
+  return SourceOf(ExampleStructureOf(row), operand);
 }
 
-// The sequence a selector names in a Stockholm text; its name and where it
-// stands go to source.
+// The sequence a selector names in a Stockholm text (its structure, named);
+// where it stands goes to source.
 StructureRead ReadStockholmSource(const std::string& text, const std::string& selector, StructureSource& source) {
   std::vector<StockholmAlignment> alignments = ReadStockholm(text);
   const StockholmPick pick = PickStockholmSequence(alignments, selector);
   const StockholmAlignment& alignment = alignments[pick.alignment];
-  source.name = alignment.sequences[pick.sequence].name;
   StructureRead read = StockholmStructure(alignment, pick.sequence);
   size_t total = 0;
   for (const StockholmAlignment& a : alignments) total += a.sequences.size();
@@ -68,6 +66,13 @@ StructureRead ReadStockholmSource(const std::string& text, const std::string& se
 }
 
 }  // namespace
+
+StructureSource SourceOf(SecondaryStructure structure, std::string label) {
+  StructureSource source;
+  source.SetStructure(std::move(structure));
+  source.label = std::move(label);
+  return source;
+}
 
 SplitOperand SplitStructureOperand(const std::string& operand) {
   const size_t first = operand.find('#');
@@ -90,7 +95,9 @@ StructureSource LoadStructureSource(const std::string& operand, StructureFormat 
     throw InputError(operand + ": nothing follows '#'; use " + split.path + "#K or " + split.path + "#NAME");
   }
   const std::string text = fromStdin ? ReadStandardInput() : ReadInputFile(split.path);
-  StructureSource source{operand, split.path, {}, {}, {}, {}, {}};
+  StructureSource source;
+  source.label = operand;
+  source.path = split.path;
   StructureRead read;
   // A forced reader's message says which reader it was.
   const bool forced = format != StructureFormat::kAuto && format != StructureFormat::kLayout;
@@ -101,7 +108,7 @@ StructureSource LoadStructureSource(const std::string& operand, StructureFormat 
       read = ReadStockholmSource(text, split.selector, source);
       if (split.selector.empty() && read.structureCount > 1) {
         source.notes.push_back(split.path + " holds " + std::to_string(read.structureCount) +
-                               " sequences; using the first, " + source.name + " (add #NAME or #K to the file name "
+                               " sequences; using the first, " + read.name + " (add #NAME or #K to the file name "
                                "to pick another)");
       }
     } else {
@@ -123,8 +130,7 @@ StructureSource LoadStructureSource(const std::string& operand, StructureFormat 
     const std::string as = forced ? std::string(StructureFormatTitle(format)) + ": " : "";
     throw InputError(operand + ": " + as + message);
   }
-  source.bases = std::move(read.bases);
-  source.stems = std::move(read.stems);
+  source.SetStructure(std::move(read));
   for (const std::string& note : read.notes) source.notes.push_back(operand + ": " + note);
   if (fromStdin) source.path.clear();  // no file to compare outputs or members with
   return source;

@@ -17,22 +17,40 @@ namespace zenphal {
 // Where in a Stockholm file a structure was read: the alignment, kept
 // whole (shared by every structure read from it at once), its place in the
 // file, and the sequence.
+// Copies (a copy of the structure, or one sent to another process and read
+// back) may hold equal alignments in different places: two origins are the
+// same when their alignments are equal, wherever they are held.
 struct StockholmOrigin {
   std::shared_ptr<const StockholmAlignment> alignment;  // never null
   size_t alignmentIndex = 0;  // in the file, from 0
   size_t sequence = 0;        // in the alignment, from 0
+
+  bool operator==(const StockholmOrigin& o) const {
+    return alignmentIndex == o.alignmentIndex && sequence == o.sequence &&
+           (alignment == o.alignment || (alignment && o.alignment && *alignment == *o.alignment));
+  }
 };
 
-// The texts a structure is built from, and how to name it in messages.
-struct StructureSource {
+// A structure as read (its SecondaryStructure: bases, pairs or typed stems,
+// and its name, the sequence's name in a Stockholm file, empty otherwise),
+// and where it was read from: how to name it in messages, the file, the
+// notes for the user and, for a member of a Stockholm alignment, the
+// alignment. This one value travels from the readers through the front ends
+// into a computation's input.
+struct StructureSource : SecondaryStructure {
   std::string label;  // the operand as given: "example:5", "trnas.ct#2"
   std::string path;   // the file read ("trnas.ct"); empty for an example
-  std::string bases;
-  std::string stems;
   std::vector<std::string> notes;  // for the user, each naming the operand
-  std::string name;   // the sequence's name in a Stockholm file; empty otherwise
   std::optional<StockholmOrigin> stockholm;  // for a sequence of a Stockholm file
+
+  // Replaces the structure, keeping where it is said to come from.
+  void SetStructure(SecondaryStructure structure) { static_cast<SecondaryStructure&>(*this) = std::move(structure); }
+
+  bool operator==(const StructureSource&) const = default;
 };
+
+// A source of the given structure, named label, from no file.
+StructureSource SourceOf(SecondaryStructure structure, std::string label);
 
 // An operand split into its file and what follows the file's '#': the
 // operand itself when a file is named so (or when it holds no '#'), else the

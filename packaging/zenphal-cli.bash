@@ -27,7 +27,11 @@ _zenphal_cli() {
 
   case $prev in
     --format)
-      COMPREPLY=($(compgen -W "auto layout dot-bracket ct bpseq stockholm" -- "$cur"))
+      # The choices --help lists: "--format TEXT:{auto,layout,...}=auto".
+      local formats
+      formats=$("$program" "${command:-decompose}" --help 2>/dev/null |
+        sed -n 's/^ *--format [A-Z]*:{\([^}]*\)}.*/\1/p' | tr ',' ' ')
+      COMPREPLY=($(compgen -W "$formats" -- "$cur"))
       return
       ;;
     --line-ends)

@@ -19,8 +19,8 @@ namespace {
 // the desktop dialog's boxes are.
 void PutStructures(ComputationInput& input, const Structure& first, const Structure& second) {
   SetStructures(input, first.source, second.source);
-  if (input.label1.empty()) input.label1 = "RNA1";
-  if (input.label2.empty()) input.label2 = "RNA2";
+  if (input.first.label.empty()) input.first.label = "RNA1";
+  if (input.second.label.empty()) input.second.label = "RNA2";
 }
 
 // normalise_bases: upper case, T as U; without it, a warning when the two

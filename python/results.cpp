@@ -172,7 +172,7 @@ PictureOptions PictureOptionsOf(const Decomposition& d, const PictureChoice& cho
   if (!choice.byAgreement) return options;
   if (!d.reference) {
     const ComputationInput& in = d.computation->Input();
-    Raise(PyExc_ValueError, "colour_by_agreement: " + in.label1 + " and " + in.label2 +
+    Raise(PyExc_ValueError, "colour_by_agreement: " + in.first.label + " and " + in.second.label +
                                 " have no reference alignment (they are not members of one Stockholm alignment); "
                                 "name a Stockholm file that holds both with decompose(..., reference='FILE.sto')");
   }

@@ -10,6 +10,7 @@
 #include "formats/dot_bracket.h"
 #include "formats/dot_bracket_line.h"
 #include "formats/example_table.h"
+#include "formats/format_registry.h"
 #include "formats/pair_table.h"
 #include "formats/read_structure.h"
 #include "formats/structure_source.h"
@@ -25,9 +26,11 @@ using Triple = std::tuple<int, int, int>;
 Structure Make(StructureSource source) {
   const std::string prefix = source.label.empty() ? "" : source.label + ": ";
   std::shared_ptr<const CRnaStructure> built;
-  if (auto problem = StemTextProblem(source.stems)) throw InputError(prefix + "stems: " + *problem);
+  if (source.typedStems) {
+    if (auto problem = StemTextProblem(*source.typedStems)) throw InputError(prefix + "stems: " + *problem);
+  }
   try {
-    built = std::make_shared<const CRnaStructure>(source.bases, source.stems);
+    built = std::make_shared<const CRnaStructure>(source);
   } catch (const InputError& e) {
     throw InputError(prefix + e.what());
   }
@@ -36,11 +39,9 @@ Structure Make(StructureSource source) {
 }
 
 // A structure made from Python data, named name (which may be empty).
-Structure Make(const std::string& name, std::string bases, std::string stems) {
-  StructureSource source;
-  source.label = source.name = name;
-  source.bases = std::move(bases);
-  source.stems = std::move(stems);
+Structure Make(const std::string& name, SecondaryStructure structure) {
+  StructureSource source = SourceOf(std::move(structure), name);
+  source.name = name;
   return Make(std::move(source));
 }
 
@@ -63,8 +64,9 @@ std::string LatinBytes(const char* argument, py::handle value) {
 StructureFormat FormatArgument(const std::string& format) {
   const std::optional<StructureFormat> f = StructureFormatFromName(format);
   if (!f) {
-    Raise(PyExc_ValueError,
-          "format: '" + format + "' is not one of auto, layout, dot-bracket, ct, bpseq, stockholm");
+    std::string names;
+    for (const std::string& name : StructureFormatNames()) names += (names.empty() ? "" : ", ") + name;
+    Raise(PyExc_ValueError, "format: '" + format + "' is not one of " + names);
   }
   return *f;
 }
@@ -100,7 +102,7 @@ Structure FromDotBracket(const std::string& sequence, const std::string& structu
   } catch (const InputError& e) {
     throw InputError(DotBracketMessage(e.what()));
   }
-  return Make(name, std::move(read.bases), std::move(read.stems));
+  return Make(name, std::move(read));
 }
 
 std::string StemText(py::handle stems) {
@@ -154,7 +156,7 @@ Structure FromPairs(const std::string& sequence, py::handle pairs, const std::st
     partner[static_cast<size_t>(ij->first)] = ij->second;
     partner[static_cast<size_t>(ij->second)] = ij->first;
   }
-  return Make(name, sequence, formats::StemTextFromPairs(partner));
+  return Make(name, StructureFromPairs(sequence, std::move(partner)));
 }
 
 std::vector<std::pair<int, int>> PairsOf(const Structure& s) {
@@ -167,22 +169,106 @@ std::vector<std::pair<int, int>> PairsOf(const Structure& s) {
 
 // The stems of the pairs: one per run of stacked pairs.
 std::vector<Triple> StemsOf(const Structure& s) {
-  formats::PairTable partner(static_cast<size_t>(s.built->length), -1);
-  for (const auto& [i, j] : PairsOf(s)) {
-    partner[static_cast<size_t>(i)] = j;
-    partner[static_cast<size_t>(j)] = i;
-  }
-  std::vector<int> numbers;
-  const std::string text = formats::StemTextFromPairs(partner);
-  for (size_t at = 0; at < text.size();) {
-    size_t end = text.find(' ', at);
-    if (end == std::string::npos) end = text.size();
-    numbers.push_back(std::stoi(text.substr(at, end - at)));
-    at = end + 1;
+  PairTable partner(static_cast<size_t>(s.built->length), -1);
+  for (int i = 0; i < s.built->length; ++i) {
+    if (s.built->IsPaired(i)) partner[static_cast<size_t>(i)] = s.built->partner[static_cast<size_t>(i)];
   }
   std::vector<Triple> stems;
-  for (size_t i = 0; i + 2 < numbers.size(); i += 3) stems.emplace_back(numbers[i], numbers[i + 1], numbers[i + 2]);
+  for (const Stem& stem : StemsFromPairs(partner)) stems.emplace_back(stem.left, stem.right, stem.pairs);
   return stems;
+}
+
+// A pickled structure: its value and where it was read, the Stockholm
+// alignment it belongs to among it, so that a copy (copy, deepcopy, pickle,
+// multiprocessing) still finds its reference alignment. The alignment goes
+// as an object of its own, the same Python object for every structure that
+// shares it: pickling many members of one family writes the family once, and
+// reading them back shares it again.
+py::bytes Bytes(const std::string& s) { return py::bytes(s); }
+
+// The Python object of a shared alignment (pybind keeps one per alignment
+// while it lives).
+py::object AlignmentObject(const std::shared_ptr<const StockholmAlignment>& alignment) {
+  return py::cast(std::const_pointer_cast<StockholmAlignment>(alignment));
+}
+
+py::tuple AlignmentState(const StockholmAlignment& a) {
+  py::list sequences;
+  for (const StockholmSequence& s : a.sequences) {
+    sequences.append(py::make_tuple(Bytes(s.name), Bytes(s.row), Bytes(s.ss), s.pairs, s.line, Bytes(s.ssNote),
+                                    Bytes(s.ssProblem)));
+  }
+  return py::make_tuple(a.line, Bytes(a.id), Bytes(a.accession), sequences, Bytes(a.ssCons), a.consensusPairs);
+}
+
+StockholmAlignment AlignmentFromState(const py::tuple& t) {
+  if (t.size() != 6) Raise(PyExc_ValueError, "not the state of a zenphal.Structure");
+  StockholmAlignment a;
+  a.line = t[0].cast<int>();
+  a.id = t[1].cast<std::string>();
+  a.accession = t[2].cast<std::string>();
+  for (py::handle item : t[3].cast<py::list>()) {
+    const py::tuple s = item.cast<py::tuple>();
+    if (s.size() != 7) Raise(PyExc_ValueError, "not the state of a zenphal.Structure");
+    a.sequences.push_back({s[0].cast<std::string>(), s[1].cast<std::string>(), s[2].cast<std::string>(),
+                           s[3].cast<PairTable>(), s[4].cast<int>(), s[5].cast<std::string>(),
+                           s[6].cast<std::string>()});
+  }
+  a.ssCons = t[4].cast<std::string>();
+  a.consensusPairs = t[5].cast<PairTable>();
+  return a;
+}
+
+py::tuple StructureState(const Structure& s) {
+  const StructureSource& o = s.source;
+  const py::object stems = o.typedStems ? py::object(Bytes(*o.typedStems)) : py::object(py::none());
+  py::object stockholm = py::none();
+  if (o.stockholm) {
+    stockholm = py::make_tuple(o.stockholm->alignmentIndex, o.stockholm->sequence,
+                               AlignmentObject(o.stockholm->alignment));
+  }
+  return py::make_tuple(Bytes(o.label), Bytes(o.path), Bytes(o.bases), stems, o.pairs, o.notes, Bytes(o.name),
+                        stockholm);
+}
+
+Structure StructureFromState(const py::tuple& t) {
+  StructureSource o;
+  if (t.size() == 6) {  // as pickled before structures kept their origin: the texts
+    o = SourceOf(StructureFromTexts(t[2].cast<std::string>(), t[3].cast<std::string>(), t[5].cast<std::string>()),
+                 t[0].cast<std::string>());
+    o.path = t[1].cast<std::string>();
+    o.notes = t[4].cast<std::vector<std::string>>();
+    return Make(std::move(o));
+  }
+  if (t.size() != 8) Raise(PyExc_ValueError, "not the state of a zenphal.Structure");
+  o.label = t[0].cast<std::string>();
+  o.path = t[1].cast<std::string>();
+  o.bases = t[2].cast<std::string>();
+  if (!t[3].is_none()) o.typedStems = t[3].cast<std::string>();
+  o.pairs = t[4].cast<PairTable>();
+  o.notes = t[5].cast<std::vector<std::string>>();
+  o.name = t[6].cast<std::string>();
+  if (!t[7].is_none()) {
+    const py::tuple s = t[7].cast<py::tuple>();
+    if (s.size() != 3) Raise(PyExc_ValueError, "not the state of a zenphal.Structure");
+    if (!py::isinstance<StockholmAlignment>(s[2])) Raise(PyExc_ValueError, "not the state of a zenphal.Structure");
+    std::shared_ptr<const StockholmAlignment> alignment = s[2].cast<std::shared_ptr<StockholmAlignment>>();
+    const size_t index = s[0].cast<size_t>(), sequence = s[1].cast<size_t>();
+    if (sequence >= alignment->sequences.size()) Raise(PyExc_ValueError, "not the state of a zenphal.Structure");
+    o.stockholm = StockholmOrigin{std::move(alignment), index, sequence};
+  }
+  return Make(std::move(o));
+}
+
+// "layout", "dot-bracket", ... or "stockholm": every format but auto.
+std::string QuotedFormatNames() {
+  std::string text;
+  const std::vector<StructureFormatEntry>& formats = StructureFormats();
+  for (size_t i = 0; i < formats.size(); ++i) {
+    if (i > 0) text += i + 1 == formats.size() ? " or " : ", ";
+    text += "\"" + std::string(formats[i].name) + "\"";
+  }
+  return text;
 }
 
 }  // namespace
@@ -240,7 +326,7 @@ one byte; a byte that is not ASCII shows as the Latin-1 character of its value.)
   c.attr("__module__") = "zenphal";
 
   c.def(py::init([](py::handle sequence, py::handle stems, const std::string& name) {
-          return Make(name, LatinBytes("sequence", sequence), StemText(stems));
+          return Make(name, StructureFromTexts(LatinBytes("sequence", sequence), StemText(stems)));
         }),
         py::arg("sequence"), py::arg("stems") = "", py::kw_only(), py::arg("name") = "",
         R"doc(A structure from its bases and its stems.
@@ -251,24 +337,24 @@ stems: each stem as (left end, right end, number of pairs), positions from 0,
   a stem text, "1 5 2 7 12 1", as the input dialog takes it.
 name: names the structure in messages and reprs.)doc");
 
-  c.def_static(
-      "read",
-      [](py::handle path, const std::string& format) { return ReadStructure(PathBytes(path), format); },
-      py::arg("path"), py::arg("format") = "auto",
-      R"doc(The structure a file holds, named as zenphal-cli names RNA1 and RNA2.
+  static const std::string readDoc = R"doc(The structure a file holds, named as zenphal-cli names RNA1 and RNA2.
 
-path: a file in Zenphal's layout, dot-bracket, CT, BPSEQ or Stockholm;
+path: a file in )doc" + StructureFormatTitles() + R"doc(;
   FILE#K picks the K-th structure of a file holding several, FILE#NAME and
   FILE#FAMILY#NAME a sequence of a Stockholm file; example:N (1 to 6) a row
   of the built-in examples.
-format: "auto" (told from the content), "layout", "dot-bracket", "ct",
-  "bpseq" or "stockholm".
+format: "auto" (told from the content) or a name of structure_formats():
+  )doc" + QuotedFormatNames() + R"doc(.
 
 What zenphal-cli notes on stderr (the first of several structures used,
 lines passed over, consensus pairs dropped) is warned as StructureNote.
 Raises FileNotFoundError, PermissionError, IsADirectoryError or OSError for a
 file that cannot be read, ValueError for one that cannot be used, both with
-zenphal-cli's message.)doc");
+zenphal-cli's message.)doc";
+  c.def_static(
+      "read",
+      [](py::handle path, const std::string& format) { return ReadStructure(PathBytes(path), format); },
+      py::arg("path"), py::arg("format") = "auto", readDoc.c_str());
 
   c.def_static(
       "from_dot_bracket",
@@ -298,8 +384,8 @@ Crossing pairs (pseudoknots) are allowed; a position may pair once.)doc");
   c.def_property_readonly("stems", &StemsOf,
                           "The pairs as stems (left end, right end, number of pairs), one per run of stacked "
                           "pairs, by left end; positions from 0.");
-  c.def_property_readonly("stem_text", [](const Structure& s) { return Utf8Text(s.source.stems); },
-                          "The stem text the engine was given: as read, or as made from the stems or pairs.");
+  c.def_property_readonly("stem_text", [](const Structure& s) { return Utf8Text(s.source.StemText()); },
+                          "The stem text: as typed or read, or as made from the pairs.");
   c.def_property_readonly("name", [](const Structure& s) { return Utf8Text(s.source.name); },
                           "The sequence's name in a Stockholm file, the example's name, or the name given; "
                           "may be empty.");
@@ -326,25 +412,32 @@ suffice.)doc");
     for (int16_t p : s.built->partner) h = h * 1000003u ^ static_cast<size_t>(p);
     return h;
   });
-  // By value, for multiprocessing and copy: the texts and names it was made of.
-  c.def(py::pickle(
-      [](const Structure& s) {
-        const StructureSource& o = s.source;
-        return py::make_tuple(py::bytes(o.label), py::bytes(o.path), py::bytes(o.bases), py::bytes(o.stems), o.notes,
-                              py::bytes(o.name));
-      },
-      [](const py::tuple& t) {
-        if (t.size() != 6) Raise(PyExc_ValueError, "not the state of a zenphal.Structure");
-        return Make(StructureSource{t[0].cast<std::string>(), t[1].cast<std::string>(), t[2].cast<std::string>(),
-                                    t[3].cast<std::string>(), t[4].cast<std::vector<std::string>>(),
-                                    t[5].cast<std::string>()});
-      }));
+  // By value, for multiprocessing and copy: the structure, its names and,
+  // for a Stockholm member, its alignment (so the copy finds its reference).
+  c.def(py::pickle(&StructureState, &StructureFromState));
+
+  // The Stockholm alignment a structure was read from, as its pickled state
+  // holds it; not for use on its own.
+  py::class_<StockholmAlignment, std::shared_ptr<StockholmAlignment>> alignment(m, "_StockholmAlignment");
+  alignment.def(py::pickle([](const StockholmAlignment& a) { return AlignmentState(a); },
+                           [](const py::tuple& t) { return std::make_shared<StockholmAlignment>(AlignmentFromState(t)); }));
   c.def("__repr__", [](const Structure& s) {
     const std::string title = StructureTitle(s);
     return Utf8Text("<zenphal.Structure" + (title.empty() ? "" : " '" + title + "'") + ": " +
                     Counted(static_cast<size_t>(s.built->length), "base") + ", " +
                     Counted(static_cast<size_t>(s.built->pairCount), "pair") + ">");
   });
+
+  m.def(
+      "structure_formats",
+      [] {
+        py::dict formats;
+        formats["auto"] = "tell from the content";
+        for (const StructureFormatEntry& e : StructureFormats()) formats[py::str(std::string(e.name))] = std::string(e.description);
+        return formats;
+      },
+      "The structure formats Structure.read takes, by name (format=), each with what it holds; \"auto\" tells "
+      "them from the content. zenphal-cli's --format takes the same names.");
 
   m.def(
       "examples",

@@ -15,9 +15,11 @@ namespace zenphal::python {
 namespace py = pybind11;
 
 struct Structure {
-  // As the readers give it: label is the operand read or the name given (may
-  // be empty), name the sequence's name in a Stockholm file, the example's or
-  // the name given; the base and stem texts the engine reads; the notes.
+  // The value the readers give (bases with their pair table or typed stem
+  // text, name, and where it was read: the Stockholm alignment and member
+  // among it), as computations take it: label is the operand read or the
+  // name given (may be empty), name the sequence's name in a Stockholm
+  // file, the example's or the name given; the notes.
   StructureSource source;
   std::shared_ptr<const CRnaStructure> built;  // never null
 };

@@ -135,10 +135,10 @@ std::string StockholmOf(const CRnaStructure& s1, const CRnaStructure& s2, const 
 
 TEST(Agreement, TheReferenceScoresOneWhereItIsOptimal) {
   ComputationInput in;
-  in.bases1 = ExampleTable()[4].bases;
-  in.stems1 = ExampleTable()[4].stems;
-  in.bases2 = ExampleTable()[5].bases;
-  in.stems2 = ExampleTable()[5].stems;
+  in.first.bases = ExampleTable()[4].bases;
+  in.first.typedStems = ExampleTable()[4].stems;
+  in.second.bases = ExampleTable()[5].bases;
+  in.second.typedStems = ExampleTable()[5].stems;
   Computation plain(in);
   plain.Run();
   const CDecomposition& d = plain.Decomposition();
@@ -151,10 +151,10 @@ TEST(Agreement, TheReferenceScoresOneWhereItIsOptimal) {
     const std::string file = (dir / ("polygon" + std::to_string(k) + ".sto")).string();
     std::ofstream(file) << StockholmOf(plain.First(), plain.Second(), top, bottom);
     ComputationInput members = Members(file, "first", "second");
-    ASSERT_EQ(members.bases1, in.bases1);
+    ASSERT_EQ(members.first.bases, in.first.bases);
     ASSERT_EQ(members.reference->top, top);
-    members.stems1 = in.stems1;  // the same pairs, written as the example table writes them
-    members.stems2 = in.stems2;
+    members.first.typedStems = in.first.StemText();  // the same pairs, written as the example table writes them
+    members.second.typedStems = in.second.StemText();
     Computation c(members);
     c.Run();
     const DecompositionAgreement a = *AgreementOfRun(c);

@@ -267,8 +267,8 @@ TEST(Robustness, PolygonAreaIsTheHullOfTheEdgesInAnyOrder) {
 // (2,0.5), a sixteenth of the rectangle.
 TEST(Robustness, ShareOfTheAlignmentOptimalAtThePointByHand) {
   ComputationInput input;
-  input.bases1 = "A";
-  input.bases2 = "C";
+  input.first.bases = "A";
+  input.second.bases = "C";
   Computation c(input);
   c.Run();
   ASSERT_EQ(c.Decomposition().PolygonCount(), 2);
@@ -298,8 +298,8 @@ TEST(Robustness, ShareOfTheAlignmentOptimalAtThePointByHand) {
 
 TEST(Robustness, OneAlignmentEverywhereHasShareOne) {
   ComputationInput input;
-  input.bases1 = input.bases2 = "GGGAAACCC";
-  input.stems1 = input.stems2 = "0 8 3";
+  input.first.bases = input.second.bases = "GGGAAACCC";
+  input.first.typedStems = input.second.typedStems = "0 8 3";
   Computation c(input);
   c.Run();
   const PointRobustness r = RobustnessAt(c, 0.5f, 1.5f);
@@ -311,10 +311,10 @@ TEST(Robustness, OneAlignmentEverywhereHasShareOne) {
 // point inside each one picks it alone.
 TEST(Robustness, PolygonsTileTheRectangle) {
   ComputationInput input;
-  input.bases1 = ExampleTable()[4].bases;
-  input.stems1 = ExampleTable()[4].stems;
-  input.bases2 = ExampleTable()[5].bases;
-  input.stems2 = ExampleTable()[5].stems;
+  input.first.bases = ExampleTable()[4].bases;
+  input.first.typedStems = ExampleTable()[4].stems;
+  input.second.bases = ExampleTable()[5].bases;
+  input.second.typedStems = ExampleTable()[5].stems;
   Computation c(input);
   c.Run();
   const CDecomposition& d = c.Decomposition();

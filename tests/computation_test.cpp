@@ -13,10 +13,10 @@ namespace {
 
 ComputationInput Trnas() {
   ComputationInput in;
-  in.bases1 = ExampleTable()[4].bases;
-  in.stems1 = ExampleTable()[4].stems;
-  in.bases2 = ExampleTable()[5].bases;
-  in.stems2 = ExampleTable()[5].stems;
+  in.first.bases = ExampleTable()[4].bases;
+  in.first.typedStems = ExampleTable()[4].stems;
+  in.second.bases = ExampleTable()[5].bases;
+  in.second.typedStems = ExampleTable()[5].stems;
   return in;
 }
 
@@ -113,8 +113,8 @@ TEST(ComputationInput, RangeMessagesWriteTheEndsAsTheReportsDo) {
 
 TEST(Computation, StructureErrorsNameTheStructureByItsLabel) {
   ComputationInput in = Trnas();
-  in.label2 = "my.ct#2";
-  in.stems2 = "0 3";
+  in.second.label = "my.ct#2";
+  in.second.typedStems = "0 3";
   try {
     Computation c(in);
     FAIL() << "accepted a stem of two numbers";
@@ -123,7 +123,7 @@ TEST(Computation, StructureErrorsNameTheStructureByItsLabel) {
     EXPECT_TRUE(std::string(e.what()).starts_with("my.ct#2: ")) << e.what();
   }
   in = Trnas();
-  in.bases1.clear();
+  in.first.bases.clear();
   EXPECT_EQ(RejectedField([&] { Computation c(in); }), InputField::kRna1);
   // The ranges are checked before anything is built.
   in = Trnas();

@@ -15,7 +15,7 @@ namespace {
 
 CRnaStructure FromDotBracket(const std::string& sequence, const std::string& line) {
   const StructureRead read = ReadDotBracket(sequence + "\n" + line + "\n");
-  return CRnaStructure(read.bases, read.stems);
+  return CRnaStructure(read);
 }
 
 TEST(DotBracketLine, NestedStructuresUseRoundBracketsAlone) {

@@ -29,7 +29,7 @@ inline const std::string kTestsuite = ZENPHAL_INFERNAL_DIR;
 
 inline CRnaStructure Load(const std::string& operand) {
   const StructureSource s = LoadStructureSource(operand);
-  return CRnaStructure(s.bases, s.stems);
+  return CRnaStructure(s);
 }
 
 struct Case {

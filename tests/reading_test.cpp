@@ -43,15 +43,15 @@ TEST(StemNumbers, AreRangeCheckedBeforeTheyWrap) {
 
   // Every way in: a layout text as read, in a computation; a document.
   const StructureRead layout = ReadStructureText("x\nACGUACGU\n>\n>\n (1)  65536  65543  1\n>\n");
-  EXPECT_EQ(layout.stems, "  65536  65543  1 ");
+  EXPECT_EQ(layout.StemText(), "  65536  65543  1 ");
   ComputationInput input;
-  input.bases1 = input.bases2 = "ACGUACGU";
-  input.stems1 = "0 7 1";
-  input.stems2 = layout.stems;
-  input.label2 = "b.txt";
+  input.first.bases = input.second.bases = "ACGUACGU";
+  input.first.typedStems = "0 7 1";
+  input.second.typedStems = layout.StemText();
+  input.second.label = "b.txt";
   EXPECT_EQ(MessageOf([&] { Computation c(input); }),
             "b.txt: stem 1 (65536 65543 1): 65536 is larger than 32767, the largest position or number of pairs");
-  input.stems2 = "0 7 1";
+  input.second.typedStems = "0 7 1";
   std::string doc = DocumentToJson(input);
   doc.replace(doc.rfind("\"0 7 1\""), 7, "\"65536 65543 1\"");
   EXPECT_EQ(MessageOf([&] { DocumentFromJson(doc); }),
@@ -87,8 +87,8 @@ TEST(ScoreTexts, EveryWrittenScoreReadsBackAsTheSameFloat) {
 
 TEST(ScoreLimits, DocumentsAndSearchHoldTheDialogsLimits) {
   ComputationInput input;
-  input.bases1 = input.bases2 = "GGGAAACCC";
-  input.stems1 = input.stems2 = "0 8 3";
+  input.first.bases = input.second.bases = "GGGAAACCC";
+  input.first.typedStems = input.second.typedStems = "0 8 3";
   input.match = kLargestScore;
   // The largest score a dialog takes goes into a document and comes back.
   EXPECT_EQ(DocumentFromJson(DocumentToJson(input)).match, kLargestScore);
@@ -129,19 +129,19 @@ const std::string kOldConvention =
 TEST(StockholmSsLines, OldConventionReadReversedElseSsConsStandsIn) {
   const std::vector<StockholmAlignment> file = ReadStockholm(kOldConvention);  // not refused
   const StructureRead a = StockholmStructure(file[0], 0);
-  EXPECT_EQ(a.stems, "0 8 3");
+  EXPECT_EQ(a.StemText(), "0 8 3");
   ASSERT_EQ(a.notes.size(), 1u);
   EXPECT_EQ(a.notes[0], "its SS line (line 3) balances only with '>' opening and '<' closing, an older convention; "
                         "read so");
   const StructureRead b = StockholmStructure(file[0], 1);
-  EXPECT_EQ(b.stems, "0 8 3");  // SS_cons
+  EXPECT_EQ(b.StemText(), "0 8 3");  // SS_cons
   ASSERT_EQ(b.notes.size(), 1u);
   EXPECT_EQ(b.notes[0], "its SS line is no WUSS structure (line 5, column 11: '>' closes no '<', either way round); "
                         "SS_cons projected onto it instead");
   // Without SS_cons that member alone is refused, naming its line.
   const std::string noCons = "# STOCKHOLM 1.0\na GGGAAACCC\n#=GR a SS >>>...<<<\nb GGGAAACCC\n#=GR b SS >>>...>>>\n//\n";
   const std::vector<StockholmAlignment> bare = ReadStockholm(noCons);
-  EXPECT_EQ(StockholmStructure(bare[0], 0).stems, "0 8 3");
+  EXPECT_EQ(StockholmStructure(bare[0], 0).StemText(), "0 8 3");
   EXPECT_EQ(MessageOf([&] { StockholmStructure(bare[0], 1); }),
             "'b': its SS line is no WUSS structure (line 5, column 11: '>' closes no '<', either way round) and the "
             "alignment has no #=GC SS_cons line to use instead");
@@ -160,7 +160,7 @@ TEST(StockholmSsLines, EveryMemberOfSrpEukIsReadable) {
   size_t reversed = 0;
   for (size_t s = 0; s < file[0].sequences.size(); ++s) {
     const StructureRead read = StockholmStructure(file[0], s);
-    EXPECT_NO_THROW(CRnaStructure(read.bases, read.stems)) << s;
+    EXPECT_NO_THROW((void)CRnaStructure(read)) << s;
     for (const std::string& note : read.notes) reversed += note.find("older convention") != std::string::npos;
   }
   EXPECT_GT(reversed, 30u);
@@ -186,20 +186,20 @@ TEST(StockholmDroppedPairs, HalvedAndAbsentPairsAreCountedApart) {
 
 TEST(BaseSpelling, WarnsWhenWrittenApartAndNormalises) {
   ComputationInput input;
-  input.bases1 = "GCGGAUUUAGCUCAGUUGGGAGAGC";
-  input.bases2 = "gcggauuuagcucaguugggagagc";
-  input.label1 = "a.dbn";
-  input.label2 = "b.dbn";
+  input.first.bases = "GCGGAUUUAGCUCAGUUGGGAGAGC";
+  input.second.bases = "gcggauuuagcucaguugggagagc";
+  input.first.label = "a.dbn";
+  input.second.label = "b.dbn";
   EXPECT_EQ(*BaseSpellingWarning(input), "b.dbn is written in lower case and a.dbn in upper case; bases are "
                                           "compared exactly as written, so these bases mismatch");
-  input.bases2 = "GCGGATTTAGCTCAGTTGGGAGAGC";
+  input.second.bases = "GCGGATTTAGCTCAGTTGGGAGAGC";
   EXPECT_EQ(*BaseSpellingWarning(input), "b.dbn has T where a.dbn has U; bases are compared exactly as written, so "
                                           "these bases mismatch");
   NormaliseBases(input);
-  EXPECT_EQ(input.bases2, input.bases1);
+  EXPECT_EQ(input.second.bases, input.first.bases);
   EXPECT_FALSE(BaseSpellingWarning(input).has_value());
   // A few insert columns in lower case are no reason to warn.
-  input.bases2 = "GCGGAUUUAGCUCAGUUGGGAgagc";
+  input.second.bases = "GCGGAUUUAGCUCAGUUGGGAgagc";
   EXPECT_FALSE(BaseSpellingWarning(input).has_value());
 }
 
@@ -208,12 +208,12 @@ TEST(DotBracket, WrappedRecordsAreRead) {
   const StructureRead wrapped = ReadStructureText(">w\nGGGAAACCC\nGGGAAACCC\n((((((...\n)))...))) (-3.20)\n");
   EXPECT_EQ(wrapped.format, StructureFormat::kDotBracket);
   EXPECT_EQ(wrapped.bases, one.bases);
-  EXPECT_EQ(wrapped.stems, one.stems);
+  EXPECT_EQ(wrapped.StemText(), one.StemText());
   EXPECT_TRUE(wrapped.notes.empty());
   // Two wrapped records; errors name the line of the character.
   const StructureRead second = ReadDotBracket(">a\nGGGA\nAACCC\n(((..\n.)))\n>b\nGG\nGAAACCC\n(((...)\n))\n", 2);
   EXPECT_EQ(second.bases, "GGGAAACCC");
-  EXPECT_EQ(second.stems, "0 8 3");
+  EXPECT_EQ(second.StemText(), "0 8 3");
   EXPECT_EQ(MessageOf([] { ReadDotBracket(">w\nGGGAAA\nCCC\n((....\n)))\n"); }),
             "line 5, column 3: ')' closes no '('");
   EXPECT_EQ(MessageOf([] { ReadDotBracket(">w\nGGGAAA\nCCC\n(((...\n)))..\n"); }),

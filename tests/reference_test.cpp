@@ -155,12 +155,16 @@ TEST_F(Reference, StoredDocumentsKeepItAndOlderOnesOpenWithout) {
   const std::string file = Write("two.sto", kTwoFamilies);
   ComputationInput in;
   SetStructures(in, LoadStructureSource(file + "#x"), LoadStructureSource(file + "#z"));
-  in.label1 = in.label2 = "";  // labels are not stored
+  in.first.label = in.second.label = "";  // labels are not stored
   const std::string text = DocumentToJson(in);
   EXPECT_NE(text.find("\"reference\": {"), std::string::npos);
   ComputationInput back = DocumentFromJson(text);
-  back.label1 = back.label2 = "";
-  EXPECT_EQ(back, in);
+  back.first.label = back.second.label = "";
+  // Nor are where the structures were read: a document holds their bases
+  // and stem texts.
+  ComputationInput stored = in;
+  for (StructureSource* s : {&stored.first, &stored.second}) *s = SourceOf(StructureFromTexts(s->bases, s->StemText()), "");
+  EXPECT_EQ(back, stored);
   // A document of an older version of the program: no reference.
   ComputationInput plain = in;
   plain.reference.reset();

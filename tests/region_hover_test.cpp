@@ -24,7 +24,8 @@ TEST(RegionHover, TheQueryNamesARegionTheHoverNames) {
     ComputationInput input;
     const ExampleRow& a = ExampleTable()[static_cast<size_t>(c.first - 1)];
     const ExampleRow& b = ExampleTable()[static_cast<size_t>(c.second - 1)];
-    input.bases1 = a.bases, input.stems1 = a.stems, input.bases2 = b.bases, input.stems2 = b.stems;
+    input.first.bases = a.bases, input.first.typedStems = a.stems;
+    input.second.bases = b.bases, input.second.typedStems = b.stems;
     input.mismatchTo = c.mismatchTo, input.gapTo = c.gapTo;
     Computation computation(input);
     computation.Run();

@@ -17,10 +17,10 @@ namespace {
 
 ComputationInput Examples(int first, int second) {
   ComputationInput input;
-  input.bases1 = ExampleTable()[static_cast<size_t>(first - 1)].bases;
-  input.stems1 = ExampleTable()[static_cast<size_t>(first - 1)].stems;
-  input.bases2 = ExampleTable()[static_cast<size_t>(second - 1)].bases;
-  input.stems2 = ExampleTable()[static_cast<size_t>(second - 1)].stems;
+  input.first.bases = ExampleTable()[static_cast<size_t>(first - 1)].bases;
+  input.first.typedStems = ExampleTable()[static_cast<size_t>(first - 1)].stems;
+  input.second.bases = ExampleTable()[static_cast<size_t>(second - 1)].bases;
+  input.second.typedStems = ExampleTable()[static_cast<size_t>(second - 1)].stems;
   return input;
 }
 
@@ -28,8 +28,8 @@ ComputationInput Examples(int first, int second) {
 // x < 1 + 2y, the two indels where x > 1 + 2y.
 TEST(RegionQuery, OneInsideTwoOnTheEdgeByHand) {
   ComputationInput input;
-  input.bases1 = "A";
-  input.bases2 = "C";
+  input.first.bases = "A";
+  input.second.bases = "C";
   Computation c(input);
   c.Run();
   const CDecomposition& d = c.Decomposition();

@@ -63,8 +63,8 @@ TEST(RegionOutline, TheHullOfTheEdgesEndsCounterClockwise) {
 // x > 1 + 2y: the triangle (1, 0), (2, 0), (2, 0.5) of area 0.25.
 TEST(RunResult, OneRunByHand) {
   ComputationInput input;
-  input.bases1 = "A";
-  input.bases2 = "C";
+  input.first.bases = "A";
+  input.second.bases = "C";
   Computation c(input);
   EXPECT_TRUE(c.Result().regions.empty());
   c.Run();

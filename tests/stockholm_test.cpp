@@ -93,7 +93,7 @@ TEST(StockholmRead, MembersTakeTheirOwnStructureOrTheConsensusWithoutGaps) {
   // becomes a stem of its own. Bases stay as written (u, a).
   const StructureRead first = Member(kToy, "AB01.1/3-14");
   EXPECT_EQ(first.bases, "GGAGuCGCCCUa");
-  EXPECT_EQ(first.stems, "0 9 2 3 10 1 5 7 1");
+  EXPECT_EQ(first.StemText(), "0 9 2 3 10 1 5 7 1");
   EXPECT_EQ(first.format, StructureFormat::kStockholm);
   EXPECT_TRUE(first.notes.empty());
   EXPECT_EQ(first.structureCount, 3);
@@ -102,15 +102,15 @@ TEST(StockholmRead, MembersTakeTheirOwnStructureOrTheConsensusWithoutGaps) {
   // 11; (0,9) is dropped, (1,8) (3,10) (5,7) become (1,5) (2,6) (3,4).
   const StructureRead second = Member(kToy, "seq-2.b");
   EXPECT_EQ(second.bases, "GGACUCGU");
-  EXPECT_EQ(second.stems, "1 5 1 2 6 1 3 4 1");
+  EXPECT_EQ(second.StemText(), "1 5 1 2 6 1 3 4 1");
   EXPECT_EQ(second.notes, std::vector<std::string>{"1 of the 4 pairs of SS_cons dropped: a partner column is a gap "
                                                    "in seq-2.b"});
   // Its own #=GR SS line wins over SS_cons.
   const StructureRead third = Member(kToy, "x");
   EXPECT_EQ(third.bases, "AAGGAACCUU");
-  EXPECT_EQ(third.stems, "2 7 2");
+  EXPECT_EQ(third.StemText(), "2 7 2");
   EXPECT_EQ(third.structureUsed, 3);
-  for (const StructureRead& read : {first, second, third}) CRnaStructure(read.bases, read.stems);  // accepted
+  for (const StructureRead& read : {first, second, third}) (void)CRnaStructure(read);  // accepted
 }
 
 // The same structure written as dot-bracket reads to the same texts, so the
@@ -119,14 +119,14 @@ TEST(StockholmRead, AMemberReadsAsTheSameStructureInDotBracket) {
   const StructureRead dbn = ReadDotBracket(">AB01\nGGAGuCGCCCUa\n((.[.(.)))].\n");
   const StructureRead sto = Member(kToy, "1");
   EXPECT_EQ(sto.bases, dbn.bases);
-  EXPECT_EQ(sto.stems, dbn.stems);
+  EXPECT_EQ(sto.StemText(), dbn.StemText());
   // The sample of examples/: the example table's two tRNAs, aligned.
   const StructureRead yeast = ReadStockholmText(ReadInputFile(ZENPHAL_EXAMPLES_DIR "/trnas.sto"), 1);
   const StructureRead leu = ReadStockholmText(ReadInputFile(ZENPHAL_EXAMPLES_DIR "/trnas.sto"), 2);
   for (const auto& [read, row] : {std::pair{yeast, 5}, std::pair{leu, 6}}) {
     const ExampleRow& r = ExampleTable()[static_cast<size_t>(row - 1)];
     EXPECT_EQ(read.bases, r.bases);
-    EXPECT_EQ(read.stems, r.stems);
+    EXPECT_EQ(read.StemText(), r.stems);
   }
 }
 
@@ -228,7 +228,7 @@ TEST(StockholmErrors, MalformedFilesAreRejectedWithLineAndProblem) {
     SCOPED_TRACE(c.text.substr(0, 80));
     try {
       const StructureRead read = ReadStructureText(c.text, StructureFormat::kStockholm, 0);
-      ADD_FAILURE() << "accepted; stems '" << read.stems << "'";
+      ADD_FAILURE() << "accepted; stems '" << read.StemText() << "'";
     } catch (const InputError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
@@ -252,7 +252,7 @@ TEST(StockholmRealFiles, RfamFamiliesReadWithEveryMember) {
     ASSERT_EQ(a[0].sequences.size(), f.sequences);
     for (size_t s = 0; s < a[0].sequences.size(); ++s) {
       const StructureRead read = StockholmStructure(a[0], s);
-      const CRnaStructure structure(read.bases, read.stems);  // accepted
+      const CRnaStructure structure(read);  // accepted
       EXPECT_EQ(static_cast<size_t>(structure.length), read.bases.size());
       EXPECT_EQ(StockholmSelector(a, {0, s}), a[0].sequences[s].name);
     }
@@ -261,7 +261,7 @@ TEST(StockholmRealFiles, RfamFamiliesReadWithEveryMember) {
   // with G at 37, where the example table has A): the same four stems.
   const StructureRead df6280 = Member(InfernalFile("trna-2.sto"), "DF6280");
   EXPECT_EQ(df6280.bases, "GCGGAUUUAGCUCAGUUGGGAGAGCGCCAGACUGAAGAUCUGGAGGUCCUGUGUUCGAUCCACAGAAUUCGCA");
-  EXPECT_EQ(df6280.stems, ExampleTable()[4].stems);
+  EXPECT_EQ(df6280.StemText(), ExampleTable()[4].stems);
   // Rfam names hold '/', '-' and '.'.
   const StructureRead named = Member(InfernalFile("tRNA.sto"), "X06054.1/711-637");
   EXPECT_EQ(named.bases.substr(0, 12), "GGGCCCGUCGUC");
@@ -276,7 +276,7 @@ TEST(StockholmRealFiles, PseudoknotLettersPairAcrossBlocks) {
   EXPECT_EQ(p[20], 54);  // the first 'A' with the last 'a'
   EXPECT_EQ(p[26], 46);      // the last 'A' with the first 'a'
   const StructureRead second = StockholmStructure(a[0], 1);
-  const CRnaStructure s(second.bases, second.stems);
+  const CRnaStructure s(second);
   int crossing = 0;
   for (int i = 0; i < s.length; ++i) {
     for (int j = i + 1; j < s.length; ++j) {

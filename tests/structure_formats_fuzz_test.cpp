@@ -88,14 +88,14 @@ void Check(const std::function<StructureRead()>& read) {
   if (result.format == StructureFormat::kLayout) {
     // The layout's stem text is read as it always has been: it may still fail.
     try {
-      CRnaStructure(result.bases, result.stems);
+      (void)CRnaStructure(result);
     } catch (const InputError&) {
     }
     return;
   }
   EXPECT_GE(result.structureCount, result.structureUsed);
   EXPECT_GE(result.structureUsed, 1);
-  const CRnaStructure s(result.bases, result.stems);  // must not throw
+  const CRnaStructure s(result);  // must not throw
   EXPECT_EQ(static_cast<size_t>(s.length), result.bases.size());
 }
 

@@ -30,7 +30,7 @@ CRnaStructure ExampleStructure(int row) {
   return CRnaStructure(r.bases, r.stems);
 }
 
-Pairs PairsRead(const StructureRead& read) { return PairsOf(CRnaStructure(read.bases, read.stems)); }
+Pairs PairsRead(const StructureRead& read) { return PairsOf(CRnaStructure(read)); }
 
 // Every example, written in each format with the variations real files show,
 // reads back (through the detection too) to the same bases and pairs, and to
@@ -58,7 +58,7 @@ TEST(StructureFormatsRoundTrip, EveryExampleInEveryFormatReadsBackToTheSamePairs
       const StructureRead read = ReadStructureText(text);
       EXPECT_EQ(read.format, format);
       EXPECT_EQ(read.bases, r.bases);
-      EXPECT_EQ(read.stems, r.stems);
+      EXPECT_EQ(read.StemText(), r.stems);
       EXPECT_EQ(PairsRead(read), PairsOf(s));
       EXPECT_EQ(read.structureCount, 1);
       EXPECT_TRUE(read.notes.empty());
@@ -69,15 +69,15 @@ TEST(StructureFormatsRoundTrip, EveryExampleInEveryFormatReadsBackToTheSamePairs
 TEST(StructureFormatsRoundTrip, StemsAreMaximalRunsOfStackedPairs) {
   // A bulge and an interior loop each end a stem; a hairpin with no loop
   // bases still stacks.
-  EXPECT_EQ(ReadDotBracket("GGAGGAAACCACC\n((.((...)).))\n").stems, "0 12 2 3 9 2");
-  EXPECT_EQ(ReadDotBracket("GGCC\n(())\n").stems, "0 3 2");
-  EXPECT_EQ(ReadDotBracket("GAAAC\n.....\n").stems, "");
+  EXPECT_EQ(ReadDotBracket("GGAGGAAACCACC\n((.((...)).))\n").StemText(), "0 12 2 3 9 2");
+  EXPECT_EQ(ReadDotBracket("GGCC\n(())\n").StemText(), "0 3 2");
+  EXPECT_EQ(ReadDotBracket("GAAAC\n.....\n").StemText(), "");
   // Crossing pairs of different bracket kinds become separate stems that
   // CRnaStructure accepts.
   const StructureRead knot = ReadDotBracket("GGAACCAAGGAACC\n((..[[..))..]]\n");
-  EXPECT_EQ(knot.stems, "0 9 2 4 13 2");
+  EXPECT_EQ(knot.StemText(), "0 9 2 4 13 2");
   EXPECT_EQ(PairsRead(knot), (Pairs{{0, 9}, {1, 8}, {4, 13}, {5, 12}}));
-  EXPECT_EQ(ReadDotBracket("ACGUACGU\n([{<)]}>\n").stems, "0 4 1 1 5 1 2 6 1 3 7 1");
+  EXPECT_EQ(ReadDotBracket("ACGUACGU\n([{<)]}>\n").StemText(), "0 4 1 1 5 1 2 6 1 3 7 1");
 }
 
 TEST(StructureFormatsRoundTrip, BasesAreKeptAsWritten) {
@@ -95,7 +95,7 @@ TEST(StructureFormatsRealWorld, DotBracketAsToolsWriteIt) {
       "structure in ensemble 0.3\n";
   const StructureRead read = ReadStructureText(rnafold);
   EXPECT_EQ(read.format, StructureFormat::kDotBracket);
-  EXPECT_EQ(read.stems, "0 8 3");
+  EXPECT_EQ(read.StemText(), "0 8 3");
   ASSERT_EQ(read.notes.size(), 1u);
   EXPECT_EQ(read.notes[0], "lines 4 to 6 after the structure line are ignored");
   // bpRNA style '#' lines, blank lines, tabs, a byte order mark, no final line end.
@@ -103,9 +103,9 @@ TEST(StructureFormatsRealWorld, DotBracketAsToolsWriteIt) {
       ReadStructureText("\xEF\xBB\xBF#Name: x\n#Length: 9\n\n  GGGAAAUCC\t\n\n(((...)))\t-1.2");
   EXPECT_EQ(dbn.format, StructureFormat::kDotBracket);
   EXPECT_EQ(dbn.bases, "GGGAAAUCC");
-  EXPECT_EQ(dbn.stems, "0 8 3");
+  EXPECT_EQ(dbn.StemText(), "0 8 3");
   // Old Mac line ends.
-  EXPECT_EQ(ReadStructureText(">x\rGGGAAAUCC\r(((...)))\r").stems, "0 8 3");
+  EXPECT_EQ(ReadStructureText(">x\rGGGAAAUCC\r(((...)))\r").StemText(), "0 8 3");
 }
 
 TEST(StructureFormatsRealWorld, CtAndBpseqAsDatabasesWriteThem) {
@@ -117,11 +117,11 @@ TEST(StructureFormatsRealWorld, CtAndBpseqAsDatabasesWriteThem) {
   const StructureRead read = ReadStructureText(ct);
   EXPECT_EQ(read.format, StructureFormat::kCt);
   EXPECT_EQ(read.bases, "gAAAc");
-  EXPECT_EQ(read.stems, "0 4 1");
+  EXPECT_EQ(read.StemText(), "0 4 1");
   // BPSEQ with a blank line inside and a comment between the base lines.
   const StructureRead bpseq = ReadStructureText("# RNA STRAND\n\n1 G 4\n2 A 0\n\n# note\n3 A 0\n4 C 1");
   EXPECT_EQ(bpseq.format, StructureFormat::kBpseq);
-  EXPECT_EQ(bpseq.stems, "0 3 1");
+  EXPECT_EQ(bpseq.StemText(), "0 3 1");
 }
 
 TEST(StructureFormatsRealWorld, SeveralStructuresUseTheFirstUnlessOneIsPicked) {
@@ -208,7 +208,7 @@ TEST(StructureFormatsErrors, MalformedTextsAreRejectedWithLineAndProblem) {
     SCOPED_TRACE(c.text.substr(0, 60));
     try {
       const StructureRead read = ReadStructureText(c.text, c.format, c.structureNumber);
-      ADD_FAILURE() << "accepted; stems '" << read.stems << "'";
+      ADD_FAILURE() << "accepted; stems '" << read.StemText() << "'";
     } catch (const InputError& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
@@ -265,7 +265,7 @@ TEST(StructureFormatsDetection, TheInputDialogLayoutIsAlwaysReadAsBefore) {
     const StructureRead read = ReadStructureText(text);
     EXPECT_EQ(read.format, StructureFormat::kLayout);
     EXPECT_EQ(read.bases, split->bases);
-    EXPECT_EQ(read.stems, split->stems);
+    EXPECT_EQ(read.StemText(), split->stems);
     EXPECT_TRUE(read.notes.empty());
   }
 }

@@ -51,6 +51,41 @@ def same_as_the_json(d, document):
         summary["best"], summary["best_polygon"], summary["near_best_share"])
 
 
+def test_copied_pickled_and_sent_members_keep_their_reference():
+    """Two members of one Stockholm alignment are compared with their
+    alignment there; a copy of either (copy, deepcopy, pickle, or sent to
+    another process and back) still comes from that alignment."""
+    import copy
+    import multiprocessing
+    import pickle
+
+    a, b = zenphal.Structure.read(f"{TOY}#one"), zenphal.Structure.read(f"{TOY}#two")
+
+    def reference(s1, s2):
+        r = zenphal.decompose(s1, s2).reference
+        return None if r is None else (r.file, r.family, r.member1, r.member2, r.top, r.bottom)
+
+    expected = (str(TOY), "toy-hairpins", "one", "two", "GCAUAGC", "GC_UUGC")
+    assert reference(a, b) == expected
+    with multiprocessing.get_context("fork").Pool(1) as pool:
+        sent = pool.apply(copy.copy, ((a, b),))  # pickled there and back
+    copies = {
+        "pickle": pickle.loads(pickle.dumps((a, b))),
+        "copy": (copy.copy(a), copy.copy(b)),
+        "deepcopy": copy.deepcopy((a, b)),
+        "multiprocessing": sent,
+        "one of them pickled": (pickle.loads(pickle.dumps(a)), b),
+    }
+    for how, (a2, b2) in copies.items():
+        assert (a2, b2) == (a, b), how
+        assert (a2.name, a2.label, a2.stem_text) == (a.name, a.label, a.stem_text), how
+        assert reference(a2, b2) == expected, how
+    # A copy shares the alignment: pickled together, the two carry it once.
+    assert len(pickle.dumps([a, copy.copy(a)])) < 1.5 * len(pickle.dumps(a))
+    # The same bases and pairs made anew come from no file: no reference.
+    assert reference(zenphal.Structure(a.sequence, a.stem_text), b) is None
+
+
 def test_two_trna_members_give_the_cli_json_and_pictures(tmp_path):
     out, svg, png = tmp_path / "d.json", tmp_path / "d.svg", tmp_path / "d.png"
     cli = run_cli("decompose", "-q", f"{TRNA}#DA6280", f"{TRNA}#DC6280", "--json", out, "--label",

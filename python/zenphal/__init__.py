@@ -28,6 +28,7 @@ try:
         align,
         decompose,
         examples,
+        structure_formats,
     )
 except ModuleNotFoundError as error:
     # The native part is built for one Python; another one finds no module
@@ -60,4 +61,5 @@ __all__ = [
     "align",
     "decompose",
     "examples",
+    "structure_formats",
 ]

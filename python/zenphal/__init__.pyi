@@ -37,7 +37,7 @@ class Structure:
         """From the bases and the stems (left end, right end, number of pairs), positions from 0."""
     @staticmethod
     def read(path: _Operand, format: str = "auto") -> Structure:
-        """The structure a file holds; format: auto, layout, dot-bracket, ct, bpseq, stockholm."""
+        """The structure a file holds; format: "auto" or a name of structure_formats()."""
     @staticmethod
     def from_dot_bracket(sequence: str, structure: str, *, name: str = "") -> Structure:
         """From a sequence and its dot-bracket string, as ViennaRNA writes them."""
@@ -55,7 +55,7 @@ class Structure:
         """The pairs as stems (left end, right end, number of pairs), one per run of stacked pairs."""
     @property
     def stem_text(self) -> str:
-        """The stem text the engine was given."""
+        """The stem text: as typed or read, or as made from the pairs."""
     @property
     def name(self) -> str:
         """The Stockholm sequence's name, the example's, or the name given; may be empty."""
@@ -292,3 +292,6 @@ def decompose(
 
 def examples() -> list[Structure]:
     """The six built-in example structures, example:1 to example:6."""
+
+def structure_formats() -> dict[str, str]:
+    """The formats Structure.read takes, by name, each with what it holds; "auto" tells them apart."""

@@ -127,7 +127,7 @@ class AgreementGuiTest : public QObject {
     QCOMPARE(dialog.result(), int(QDialog::Accepted));
     const auto computation = dialog.TakeComputation();
     QVERIFY(computation->Input().reference == expected.reference);
-    QCOMPARE(computation->Input().bases1, std::string(ExampleTable()[4].bases));
+    QCOMPARE(computation->Input().first.bases, std::string(ExampleTable()[4].bases));
     QCOMPARE(computation->First().partner, CRnaStructure(ExampleTable()[4].bases, ExampleTable()[4].stems).partner);
     QCOMPARE(computation->Second().partner, CRnaStructure(ExampleTable()[5].bases, ExampleTable()[5].stems).partner);
   }
@@ -165,10 +165,10 @@ class AgreementGuiTest : public QObject {
     QVERIFY(!toggle->isChecked());
     QVERIFY(!toggle->isEnabled());  // nothing computed
     ComputationInput plain;
-    plain.bases1 = ExampleTable()[4].bases;
-    plain.stems1 = ExampleTable()[4].stems;
-    plain.bases2 = ExampleTable()[5].bases;
-    plain.stems2 = ExampleTable()[5].stems;
+    plain.first.bases = ExampleTable()[4].bases;
+    plain.first.typedStems = ExampleTable()[4].stems;
+    plain.second.bases = ExampleTable()[5].bases;
+    plain.second.typedStems = ExampleTable()[5].stems;
     doc_->Compute(BuildComputation(plain), view_);
     QVERIFY(!toggle->isEnabled());
     QVERIFY(!view_->Agreement());

@@ -110,10 +110,10 @@ inline std::unique_ptr<Computation> BuildComputation(const ComputationInput& inp
 // Two short structures whose decomposition takes a moment only.
 inline ComputationInput SmallInput(float mismatchTo = 2.0f, float gapTo = 2.0f) {
   ComputationInput in;
-  in.bases1 = "AAGUCUAGGUCUCACU";
-  in.stems1 = "1 5 2 7 12 1 8 10 1 13 15 1";
-  in.bases2 = "AGGUCAAGUCUCAC";
-  in.stems2 = "1 5 1 7 12 2";
+  in.first.bases = "AAGUCUAGGUCUCACU";
+  in.first.typedStems = "1 5 2 7 12 1 8 10 1 13 15 1";
+  in.second.bases = "AGGUCAAGUCUCAC";
+  in.second.typedStems = "1 5 1 7 12 2";
   in.mismatchTo = mismatchTo;
   in.gapTo = gapTo;
   return in;
@@ -122,10 +122,10 @@ inline ComputationInput SmallInput(float mismatchTo = 2.0f, float gapTo = 2.0f) 
 // Rows 5 and 6, the tRNAs, on the default rectangle.
 inline ComputationInput TrnaInput() {
   ComputationInput in;
-  in.bases1 = ExampleTable()[4].bases;
-  in.stems1 = ExampleTable()[4].stems;
-  in.bases2 = ExampleTable()[5].bases;
-  in.stems2 = ExampleTable()[5].stems;
+  in.first.bases = ExampleTable()[4].bases;
+  in.first.typedStems = ExampleTable()[4].stems;
+  in.second.bases = ExampleTable()[5].bases;
+  in.second.typedStems = ExampleTable()[5].stems;
   return in;
 }
 

@@ -69,10 +69,8 @@ ComputationInput BoundedInput() {
   const StructureSource a = LoadStructureSource(family + "#DD6280");
   const StructureSource b = LoadStructureSource(family + "#DA6280");
   ComputationInput in;
-  in.bases1 = a.bases;
-  in.stems1 = a.stems;
-  in.bases2 = b.bases;
-  in.stems2 = b.stems;
+  in.first.SetStructure(a);
+  in.second.SetStructure(b);
   in.mismatchTo = 6.0f;
   in.gapTo = 6.0f;
   return in;
@@ -151,10 +149,10 @@ class RobustnessTest : public QObject {
 
     // The 5S pair on [0, 10]²: long enough to be cancelled at its start.
     ComputationInput long5s;
-    long5s.bases1 = ExampleTable()[2].bases;
-    long5s.stems1 = ExampleTable()[2].stems;
-    long5s.bases2 = ExampleTable()[3].bases;
-    long5s.stems2 = ExampleTable()[3].stems;
+    long5s.first.bases = ExampleTable()[2].bases;
+    long5s.first.typedStems = ExampleTable()[2].stems;
+    long5s.second.bases = ExampleTable()[3].bases;
+    long5s.second.typedStems = ExampleTable()[3].stems;
     long5s.mismatchTo = long5s.gapTo = 10.0f;
     OnModal<CProgressDlg> cancel(
         [](CProgressDlg* d) { FindControlAs<QPushButton>(d, kIdProgressCancel)->click(); }, 20000);
@@ -194,10 +192,10 @@ class RobustnessTest : public QObject {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("coarse.zenph"));
     ComputationInput in;
-    in.bases1 = ExampleTable()[1].bases;
-    in.stems1 = ExampleTable()[1].stems;
-    in.bases2 = ExampleTable()[0].bases;
-    in.stems2 = ExampleTable()[0].stems;
+    in.first.bases = ExampleTable()[1].bases;
+    in.first.typedStems = ExampleTable()[1].stems;
+    in.second.bases = ExampleTable()[0].bases;
+    in.second.typedStems = ExampleTable()[0].stems;
     in.match = 1000.0f;
     Put(path, QByteArray::fromStdString(DocumentToJson(in)));
     MessageCatcher message;

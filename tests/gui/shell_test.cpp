@@ -393,7 +393,11 @@ class ShellTest : public QObject {
     // how to read the picture.
     for (const char* heading : {"Main Function", "Zenphal computes", "Input Methods", "First:", "Start Compute",
                                 "Second:", "Example Demo", "RNA Secondary Structure's Input Format",
-                                "P=1 5 2 7 12 1 8 10 1 13 15 1", "Structure Formats", "Bases and stems",
+                                "P=1 5 2 7 12 1 8 10 1 13 15 1", "Structure Formats",
+                                // The file names of every format the readers know, from their registry.
+                                "\"Structure Files\" shows the .txt, .sto, .stk, .stockholm, .dbn, .db, .dot, .ct and "
+                                ".bpseq files",
+                                "Bases and stems",
                                 "AAGUCUAGGUCUCACU\n1 5 2 7 12 1 8 10 1 13 15 1", "Zenphal's own layout",
                                 " (1)  1  5  2", "Dot-bracket", ".((.)).((.).)(.)", "CT", "16  toy", "BPSEQ",
                                 "14 A 16", "Reading the Picture", "The 7 optimal alignment is:", "Region Numbers",

@@ -141,7 +141,7 @@ class UnsavedWorkTest : public QObject {
       QVERIFY(frame->isVisible());
       QCOMPARE(frame->Frames().size(), 1);
       QVERIFY(doc->IsModified());
-      QCOMPARE(doc->Input().bases1, std::string(ExampleTable()[2].bases));
+      QCOMPARE(doc->Input().first.bases, std::string(ExampleTable()[2].bases));
       QCOMPARE(Md5Of(path), saved);
 
       // The window's close box and File -> Close ask the same.
@@ -192,7 +192,7 @@ class UnsavedWorkTest : public QObject {
     // The file now holds the 5S computation.
     CZENPHApp again;
     again.InitInstance({path});
-    QCOMPARE(again.MainFrame()->ActiveDocument()->Input().bases1, std::string(ExampleTable()[2].bases));
+    QCOMPARE(again.MainFrame()->ActiveDocument()->Input().first.bases, std::string(ExampleTable()[2].bases));
     QVERIFY(!again.MainFrame()->ActiveDocument()->IsModified());
   }
 

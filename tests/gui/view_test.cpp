@@ -530,7 +530,7 @@ class ViewTest : public QObject {
       const auto read = ReadSequenceAndStems(text);
       QVERIFY2(read, text);
       QCOMPARE(read->bases, std::string("AAGUCUAGGUCUCACU"));
-      QCOMPARE(read->stems, std::string(stems));
+      QCOMPARE(read->StemText(), std::string(stems));
     }
     for (const char* refused : {"AAGUCUAGGUCUCACU", "AAGUCUAGGUCUCACU\n1 5", "ACGU\n1 x 2", "1 5 2\n1 2 3",
                                 "name\nAC-GU\n0 3 1", ""}) {
