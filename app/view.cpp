@@ -260,10 +260,8 @@ void CZENPHView::DecomposeArea(const QRectF& viewRect) {
   auto* app = qobject_cast<CZENPHApp*>(m_pDocument->parent());
   if (!app) return;
   ComputationInput input = m_pDocument->Input();
-  input.mismatchFrom = area->mismatchFrom;
-  input.mismatchTo = area->mismatchTo;
-  input.gapFrom = area->gapFrom;
-  input.gapTo = area->gapTo;
+  input.scoring.x = ScoreRange{area->mismatchFrom, area->mismatchTo};
+  input.scoring.y = ScoreRange{area->gapFrom, area->gapTo};
   std::unique_ptr<Computation> computation;
   try {
     computation = std::make_unique<Computation>(input);

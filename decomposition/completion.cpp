@@ -175,12 +175,14 @@ bool CDecomposition::ListFromInterior(Record record, const ExactPolygon& cell, s
 double CDecomposition::ScoreResolution() const {
   // The largest score any listed alignment reaches in the rectangle, summed
   // by magnitude, and four units of single precision's last place there.
+  // The scores at the rectangle's upper right corner are the largest.
+  const PointScores s = aligner_->Model().At(mismatchTo, gapTo);
   double largest = 0.0;
   for (const Record& r : polygons_) {
-    const double m = std::fabs(static_cast<double>(aligner_->matchScore) * r->matchCount) +
-                     std::fabs(static_cast<double>(mismatchTo) * r->mismatchCount) +
-                     std::fabs(static_cast<double>(aligner_->indelScore) * r->indelCount) +
-                     std::fabs(static_cast<double>(gapTo) * r->gapCount);
+    const double m = std::fabs(static_cast<double>(s.match) * r->matchCount) +
+                     std::fabs(static_cast<double>(s.mismatch) * r->mismatchCount) +
+                     std::fabs(static_cast<double>(s.indel) * r->indelCount) +
+                     std::fabs(static_cast<double>(s.gap) * r->gapCount);
     largest = std::max(largest, m);
   }
   const float f = static_cast<float>(largest);

@@ -37,7 +37,7 @@ TEST(RegionHover, TheQueryNamesARegionTheHoverNames) {
     const ExampleRow& a = ExampleTable()[static_cast<size_t>(c.first - 1)];
     const ExampleRow& b = ExampleTable()[static_cast<size_t>(c.second - 1)];
     input.bases1 = a.bases, input.stems1 = a.stems, input.bases2 = b.bases, input.stems2 = b.stems;
-    input.mismatchTo = c.mismatchTo, input.gapTo = c.gapTo;
+    input.scoring.x.to = c.mismatchTo, input.scoring.y.to = c.gapTo;
     Computation computation(input);
     computation.Run();
     const CDecomposition& d = computation.Decomposition();

@@ -73,8 +73,8 @@ ComputationInput BoundedInput() {
   in.stems1 = a.stems;
   in.bases2 = b.bases;
   in.stems2 = b.stems;
-  in.mismatchTo = 6.0f;
-  in.gapTo = 6.0f;
+  in.scoring.x.to = 6.0f;
+  in.scoring.y.to = 6.0f;
   return in;
 }
 
@@ -155,7 +155,7 @@ class RobustnessTest : public QObject {
     long5s.stems1 = ExampleTable()[2].stems;
     long5s.bases2 = ExampleTable()[3].bases;
     long5s.stems2 = ExampleTable()[3].stems;
-    long5s.mismatchTo = long5s.gapTo = 10.0f;
+    long5s.scoring.x.to = long5s.scoring.y.to = 10.0f;
     OnModal<CProgressDlg> cancel(
         [](CProgressDlg* d) { FindControlAs<QPushButton>(d, kIdProgressCancel)->click(); }, 20000);
     QVERIFY_THROWS_EXCEPTION(Cancelled, doc_->Compute(BuildComputation(long5s), view_));
@@ -198,7 +198,7 @@ class RobustnessTest : public QObject {
     in.stems1 = ExampleTable()[1].stems;
     in.bases2 = ExampleTable()[0].bases;
     in.stems2 = ExampleTable()[0].stems;
-    in.match = 1000.0f;
+    in.scoring.fixed.match = 1000.0f;
     Put(path, QByteArray::fromStdString(DocumentToJson(in)));
     MessageCatcher message;
     CZENPHDoc* opened = app_->OpenDocumentFile(path);
