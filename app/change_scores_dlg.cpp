@@ -38,11 +38,7 @@ ChangeScoresDialog::ChangeScoresDialog(const ComputationInput& input, QWidget* p
     return row;
   };
   // "Match Score:", ..., "Mismatch Score Range:", ...: the scores' names.
-  const auto title = [](ScoreKind kind, const char* what) {
-    QString name = QString::fromLatin1(ScoreKindName(kind));
-    name[0] = name[0].toUpper();
-    return name + QLatin1String(what);
-  };
+  const auto title = [](ScoreKind kind, const char* what) { return ScoreTitle(kind) + QLatin1String(what); };
   auto* form = new QFormLayout;
   for (const ScoreKind kind : kScoreKinds) {
     if (!scoring.plane.Spans(kind)) form->addRow(title(kind, " Score:"), Field(ScoreField(kind)));

@@ -183,8 +183,9 @@ constexpr std::string_view kRunPrefix = ".zenphal-batch-";
 std::string SettingsKey(const BatchPlan& plan) {
   const ScoringModel& s = plan.scoring;
   std::string text;
-  // Only a plane other than the default one is named, so that runs of
-  // before and after the plane could be named share their folders.
+  // Only a mode and a plane other than the defaults are named, so that runs
+  // of before and after they could be named share their folders.
+  if (s.mode != AlignmentMode::kGlobal) text += std::string(AlignmentModeName(s.mode)) + ",";
   if (s.plane != kMismatchGapPlane) {
     text += std::string(ScoreKindName(s.plane.x)) + "," + ScoreKindName(s.plane.y) + ",";
   }

@@ -178,13 +178,7 @@ double CDecomposition::ScoreResolution() const {
   // The scores at the rectangle's upper right corner are the largest.
   const PointScores s = aligner_->Model().At(mismatchTo, gapTo);
   double largest = 0.0;
-  for (const Record& r : polygons_) {
-    const double m = std::fabs(static_cast<double>(s.match) * r->matchCount) +
-                     std::fabs(static_cast<double>(s.mismatch) * r->mismatchCount) +
-                     std::fabs(static_cast<double>(s.indel) * r->indelCount) +
-                     std::fabs(static_cast<double>(s.gap) * r->gapCount);
-    largest = std::max(largest, m);
-  }
+  for (const Record& r : polygons_) largest = std::max(largest, ScoreMagnitude(*r, s));
   const float f = static_cast<float>(largest);
   return 4.0 * (static_cast<double>(std::nextafter(f, std::numeric_limits<float>::infinity())) - f);
 }

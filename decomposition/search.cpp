@@ -300,12 +300,7 @@ bool CDecomposition::Tied(double scoreR, float f, const CAlignment& r, const CAl
   // probe's score is held as a float, and the point lies on the two
   // alignments' equal-score line only to the rounding of its coordinates and
   // of the line's coefficients; both errors scale with these magnitudes.
-  const PointScores& s = aligner_->Scores();
-  const double magnitude = std::fabs(static_cast<double>(f)) +
-                           std::fabs(static_cast<double>(s.match) * (r.matchCount - q.matchCount)) +
-                           std::fabs(static_cast<double>(s.mismatch) * (r.mismatchCount - q.mismatchCount)) +
-                           std::fabs(static_cast<double>(s.indel) * (r.indelCount - q.indelCount)) +
-                           std::fabs(static_cast<double>(s.gap) * (r.gapCount - q.gapCount));
+  const double magnitude = ScoreDifferenceMagnitude(r, q, aligner_->Scores(), std::fabs(static_cast<double>(f)));
   constexpr double kFloatEpsilon = 1.0 / (1 << 23);
   return difference <= kTieUlps * kFloatEpsilon * magnitude;
 }

@@ -22,6 +22,20 @@ std::optional<ScoreKind> ScoreKindNamed(std::string_view name) {
   return std::nullopt;
 }
 
+const char* AlignmentModeName(AlignmentMode mode) {
+  switch (mode) {
+    case AlignmentMode::kGlobal: return "global";
+  }
+  return "mode";
+}
+
+std::optional<AlignmentMode> AlignmentModeNamed(std::string_view name) {
+  for (const AlignmentMode mode : kAlignmentModes) {
+    if (name == AlignmentModeName(mode)) return mode;
+  }
+  return std::nullopt;
+}
+
 float PointScores::Of(ScoreKind kind) const {
   switch (kind) {
     case ScoreKind::kMatch: return match;
@@ -42,8 +56,6 @@ float& PointScores::Of(ScoreKind kind) {
   return gap;
 }
 
-namespace {
-
 int CountOf(const CAlignment& r, ScoreKind kind) {
   switch (kind) {
     case ScoreKind::kMatch: return r.matchCount;
@@ -53,6 +65,8 @@ int CountOf(const CAlignment& r, ScoreKind kind) {
   }
   return 0;
 }
+
+namespace {
 
 // Matches add to a score; everything else costs.
 bool Adds(ScoreKind kind) { return kind == ScoreKind::kMatch; }
@@ -84,8 +98,34 @@ int SignedCount(const CAlignment& record, ScoreKind kind) {
 }
 
 double ScoreOf(const CAlignment& r, const PointScores& s) {
-  return static_cast<double>(s.match) * r.matchCount - static_cast<double>(s.mismatch) * r.mismatchCount -
-         static_cast<double>(s.indel) * r.indelCount - static_cast<double>(s.gap) * r.gapCount;
+  // The first term as it is, then each added or taken away in turn: on every
+  // plane match*M - mismatch*X - indel*I - gap*G.
+  double sum = 0.0;
+  bool first = true;
+  for (const ScoreKind kind : kScoreKinds) {
+    const double term = static_cast<double>(s.Of(kind)) * CountOf(r, kind);
+    if (first) {
+      sum = Adds(kind) ? term : -term;
+      first = false;
+    } else {
+      sum = Adds(kind) ? sum + term : sum - term;
+    }
+  }
+  return sum;
+}
+
+double ScoreMagnitude(const CAlignment& r, const PointScores& s, double start) {
+  double sum = start;
+  for (const ScoreKind kind : kScoreKinds) sum += std::fabs(static_cast<double>(s.Of(kind)) * CountOf(r, kind));
+  return sum;
+}
+
+double ScoreDifferenceMagnitude(const CAlignment& a, const CAlignment& b, const PointScores& s, double start) {
+  double sum = start;
+  for (const ScoreKind kind : kScoreKinds) {
+    sum += std::fabs(static_cast<double>(s.Of(kind)) * (CountOf(a, kind) - CountOf(b, kind)));
+  }
+  return sum;
 }
 
 PointScores ScoringModel::At(float px, float py) const {

@@ -46,9 +46,20 @@ struct PointScores {
 // gaps.
 int SignedCount(const CAlignment& record, ScoreKind kind);
 
+// A record's count of the feature a score multiplies (matchCount, ...).
+int CountOf(const CAlignment& record, ScoreKind kind);
+
 // match*M - mismatch*X - indel*I - gap*G, left to right in double precision,
 // whichever two scores span the plane.
 double ScoreOf(const CAlignment& record, const PointScores& scores);
+
+// The sizes of the terms of a score, added in score order to start: the
+// largest magnitude its rounding works at. Of one record (start + |match*M| +
+// |mismatch*X| + ...), and of the difference of two (start +
+// |match*(Ma - Mb)| + ...).
+double ScoreMagnitude(const CAlignment& record, const PointScores& scores, double start = 0.0);
+double ScoreDifferenceMagnitude(const CAlignment& a, const CAlignment& b, const PointScores& scores,
+                                double start = 0.0);
 
 // Which two scores span the parameter plane: x on the horizontal axis, y on
 // the vertical one. Two different scores.
@@ -65,6 +76,11 @@ inline constexpr Plane kMismatchGapPlane{};
 // How two structures are aligned: globally (every base of both in the
 // alignment, gaps at the ends scored like any other).
 enum class AlignmentMode { kGlobal };
+inline constexpr AlignmentMode kAlignmentModes[] = {AlignmentMode::kGlobal};
+// "global": how messages and the stored forms name a mode; and the mode of a
+// name, or nullopt.
+const char* AlignmentModeName(AlignmentMode mode);
+std::optional<AlignmentMode> AlignmentModeNamed(std::string_view name);
 
 // The defaults: match 1, indel 0.5, the mismatch x gap plane over [0, 2] x
 // [0, 2], global alignment; and the same as the dialogs show them and the

@@ -63,6 +63,7 @@ nlohmann::ordered_json AgreementSummaryJson(const AgreementSummary& s) {
 }
 
 void PutScoringJson(nlohmann::ordered_json& out, const ScoringModel& scoring) {
+  if (scoring.mode != AlignmentMode::kGlobal) out["mode"] = AlignmentModeName(scoring.mode);
   if (scoring.plane != kMismatchGapPlane) {
     out["plane"] = {ScoreKindName(scoring.plane.x), ScoreKindName(scoring.plane.y)};
   }

@@ -31,20 +31,26 @@ nlohmann::ordered_json PointJson(double score, const CAlignment& record);
 nlohmann::ordered_json DecompositionJson(const CDecomposition& decomposition, const ScoringModel& scoring,
                                          const DecompositionAgreement* agreement = nullptr);
 
-// The scoring model as every stored form writes it: "plane": [X, Y] (the
-// names of its two scores) only when it is not the mismatch x gap plane;
-// each fixed score by its name, in score order ("match": 1, "indel": 0.5);
-// then the ranges of the plane's two scores, x first ("mismatch_range":
-// [0, 2], "gap_range": [0, 2]). Global alignment writes no mode.
+// The scoring model as every stored form writes it: "mode" (its name) only
+// when it is not global, and "plane": [X, Y] (the names of its two scores)
+// only when it is not the mismatch x gap plane; each fixed score by its name,
+// in score order ("match": 1, "indel": 0.5); then the ranges of the plane's
+// two scores, x first ("mismatch_range": [0, 2], "gap_range": [0, 2]).
 void PutScoringJson(nlohmann::ordered_json& out, const ScoringModel& scoring);
 
 // The reverse, with the stored form's own readers: score(object, name) reads
 // one score, range(object, name, from, to) one range; each throws its own
-// error. Throws InputError for a "plane" that is not two different score
-// names.
+// error. Throws InputError for a "mode" that names none, or a "plane" that
+// is not two different score names.
 template <class Json, class Score, class Range>
 ScoringModel ScoringFromJson(const Json& object, Score score, Range range) {
   ScoringModel scoring;
+  if (const auto it = object.find("mode"); it != object.end()) {
+    const std::optional<AlignmentMode> mode =
+        it->is_string() ? AlignmentModeNamed(it->template get<std::string>()) : std::nullopt;
+    if (!mode) throw InputError("the field \"mode\" names no alignment mode this program knows");
+    scoring.mode = *mode;
+  }
   if (const auto it = object.find("plane"); it != object.end()) {
     const auto kindAt = [&](size_t i) -> std::optional<ScoreKind> {
       if (!it->is_array() || it->size() != 2 || !(*it)[i].is_string()) return std::nullopt;

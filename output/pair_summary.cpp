@@ -216,6 +216,9 @@ std::optional<std::string> PairInputDifference(const PairInput& stored, const Pa
   if (stored.bases2 != now.bases2 || stored.stems2 != now.stems2) return std::string("the second structure differs");
   const ScoringModel& there = stored.scoring;
   const ScoringModel& here = now.scoring;
+  if (there.mode != here.mode) {
+    return differs("the alignment mode", AlignmentModeName(there.mode), AlignmentModeName(here.mode));
+  }
   if (there.plane != here.plane) {
     const auto plane = [](const Plane& p) {
       return std::string(ScoreKindName(p.x)) + " x " + ScoreKindName(p.y);

@@ -213,6 +213,36 @@ TEST(Computation, RunDecomposesTheRectangle) {
   EXPECT_NE(DecompositionJsonText(c).find("\"aligner_calls\": 381"), std::string::npos);
 }
 
+// The default model writes the fields it always has; another plane is
+// named and read back; a plane or a mode no model has is refused.
+TEST(DocumentFile, ScoringModelIsWrittenAndReadWhole) {
+  const std::string plain = DocumentToJson(Trnas());
+  EXPECT_EQ(plain.find("\"plane\""), std::string::npos);
+  EXPECT_EQ(plain.find("\"mode\""), std::string::npos);
+  EXPECT_NE(plain.find("\"match\": 1.0,\n  \"indel\": 0.5,\n  \"mismatch_range\": [\n    0.0,\n    2.0\n  ],\n  \"gap_range\""),
+            std::string::npos)
+      << plain;
+  ComputationInput in = Trnas();
+  in.scoring.plane = Plane{ScoreKind::kIndel, ScoreKind::kGap};
+  in.scoring.fixed = PointScores{.match = 1.0f, .indel = 0.0f, .mismatch = 1.5f, .gap = 0.0f};
+  in.scoring.x = ScoreRange{0.25f, 3.0f};
+  const std::string text = DocumentToJson(in);
+  EXPECT_NE(text.find("\"plane\": [\n    \"indel\",\n    \"gap\"\n  ],\n  \"match\": 1.0,\n  \"mismatch\": 1.5,\n"
+                      "  \"indel_range\": [\n    0.25,\n    3.0\n  ],\n  \"gap_range\""),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(DocumentFromJson(text), in);
+  std::string twice = text;
+  twice.replace(twice.find("\"indel\","), 8, "\"gap\",");
+  EXPECT_THROW(DocumentFromJson(twice), InputError);
+  std::string moded = plain;
+  moded.replace(moded.find("\"version\": 1,"), 13, "\"version\": 1,\n  \"mode\": \"sideways\",");
+  EXPECT_THROW(DocumentFromJson(moded), InputError);
+  moded = plain;
+  moded.replace(moded.find("\"version\": 1,"), 13, "\"version\": 1,\n  \"mode\": \"global\",");
+  EXPECT_EQ(DocumentFromJson(moded), Trnas());
+}
+
 TEST(DocumentFile, RoundTripKeepsTheInputAndRefusesOthers) {
   ComputationInput in = Trnas();
   in.scoring.x.to = 0.7f;  // no short binary form
