@@ -26,12 +26,8 @@ ChangeScoresDialog::ChangeScoresDialog(const ComputationInput& input, QWidget* p
     edit->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000000000000")));
     return edit;
   };
-  match_ = field(input.match);
-  indel_ = field(input.indel);
-  mismatchFrom_ = field(input.mismatchFrom);
-  mismatchTo_ = field(input.mismatchTo);
-  gapFrom_ = field(input.gapFrom);
-  gapTo_ = field(input.gapTo);
+  ScoringModel scoring = input.scoring;
+  for (const auto& [id, value] : ScoreFieldValues(scoring)) fields_.emplace_back(id, field(*value));
   const auto range = [this](QLineEdit* from, QLineEdit* to) {
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(QStringLiteral("From"), this));
@@ -41,11 +37,15 @@ ChangeScoresDialog::ChangeScoresDialog(const ComputationInput& input, QWidget* p
     row->addStretch(1);
     return row;
   };
+  // "Match Score:", ..., "Mismatch Score Range:", ...: the scores' names.
+  const auto title = [](ScoreKind kind, const char* what) { return ScoreTitle(kind) + QLatin1String(what); };
   auto* form = new QFormLayout;
-  form->addRow(QStringLiteral("Match Score:"), match_);
-  form->addRow(QStringLiteral("Indel Score:"), indel_);
-  form->addRow(QStringLiteral("Mismatch Score Range:"), range(mismatchFrom_, mismatchTo_));
-  form->addRow(QStringLiteral("Gap Score Range:"), range(gapFrom_, gapTo_));
+  for (const ScoreKind kind : kScoreKinds) {
+    if (!scoring.plane.Spans(kind)) form->addRow(title(kind, " Score:"), Field(ScoreField(kind)));
+  }
+  for (const ScoreKind kind : {scoring.plane.x, scoring.plane.y}) {
+    form->addRow(title(kind, " Score Range:"), range(Field(ScoreField(kind)), Field(ScoreField(kind, true))));
+  }
   auto* note = new QLabel(QStringLiteral("The two structures of %1 and %2 are kept.")
                               .arg(ToQString(input.first.label), ToQString(input.second.label)),
                           this);
@@ -59,26 +59,17 @@ ChangeScoresDialog::ChangeScoresDialog(const ComputationInput& input, QWidget* p
 }
 
 QLineEdit* ChangeScoresDialog::Field(InputField field) const {
-  switch (field) {
-    case InputField::kMatch: return match_;
-    case InputField::kIndel: return indel_;
-    case InputField::kMismatchFrom: return mismatchFrom_;
-    case InputField::kMismatchTo: return mismatchTo_;
-    case InputField::kGapFrom: return gapFrom_;
-    case InputField::kGapTo: return gapTo_;
-    default: return nullptr;
+  for (const auto& [id, edit] : fields_) {
+    if (id == field) return edit;
   }
+  return nullptr;
 }
 
 void ChangeScoresDialog::accept() {
   ComputationInput input = input_;
-  const std::pair<InputField, float*> fields[] = {
-      {InputField::kMatch, &input.match},           {InputField::kIndel, &input.indel},
-      {InputField::kMismatchFrom, &input.mismatchFrom}, {InputField::kMismatchTo, &input.mismatchTo},
-      {InputField::kGapFrom, &input.gapFrom},       {InputField::kGapTo, &input.gapTo}};
   std::unique_ptr<Computation> computation;
   try {
-    for (const auto& [id, value] : fields) {
+    for (const auto& [id, value] : ScoreFieldValues(input.scoring)) {
       const QString text = Field(id)->text().trimmed();
       // A field left as shown keeps its value exactly.
       if (text != EditableScoreText(*value)) *value = ReadScore(id, ToStdString(text));

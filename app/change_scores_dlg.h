@@ -1,9 +1,12 @@
 #pragma once
-// "Change Scores": the active document's six scores, to compute its two
+// "Change Scores": the active document's scores (the fields of its scoring
+// model: the fixed scores, then the plane's two ranges), to compute its two
 // structures again with other scores or ranges. The structures (and their
 // reference alignment, if any) stay as they are.
 #include <QDialog>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "computation/computation.h"
 
@@ -26,7 +29,8 @@ class ChangeScoresDialog : public QDialog {
 
  private:
   ComputationInput input_;
-  QLineEdit *match_, *indel_, *mismatchFrom_, *mismatchTo_, *gapFrom_, *gapTo_;
+  // One field per score field of the model (ScoreFieldValues), in its order.
+  std::vector<std::pair<InputField, QLineEdit*>> fields_;
   std::unique_ptr<Computation> computation_;
 };
 

@@ -26,6 +26,12 @@ void ShowMessage(QWidget* parent, const QString& text) { Show(parent, text, QMes
 
 void ShowError(QWidget* parent, const QString& text) { Show(parent, text, QMessageBox::Warning); }
 
+QString ScoreTitle(ScoreKind kind) {
+  QString name = QString::fromLatin1(ScoreKindName(kind));
+  name[0] = name[0].toUpper();
+  return name;
+}
+
 QString ToQString(const std::string& text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 std::string ToStdString(const QString& text) { return text.toUtf8().toStdString(); }

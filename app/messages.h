@@ -6,6 +6,8 @@
 #include <QString>
 #include <string>
 
+#include "engine/scoring_model.h"
+
 class QWidget;
 
 namespace zenphal {
@@ -24,6 +26,8 @@ void ShowError(QWidget* parent, const QString& text);
 // Converts between the core's byte strings and the widgets' text (UTF-8,
 // so ASCII texts pass unchanged).
 QString ToQString(const std::string& text);
+// A score's name as titles write it: "Match", "Mismatch", "Indel", "Gap".
+QString ScoreTitle(ScoreKind kind);
 std::string ToStdString(const QString& text);
 // A path for the core's file routines (the file system's encoding).
 std::string ToFilePath(const QString& path);

@@ -139,7 +139,7 @@ bool StructureScoresDialog::Confirm(ComputationInput input) {
   texts.gapTo = ToStdString(m_editGapTo->text());
   std::unique_ptr<Computation> computation;
   try {
-    ReadScores(texts, input);
+    ReadScores(texts, input.scoring);
     computation = std::make_unique<Computation>(input);
   } catch (const FieldError& e) {
     ShowError(this, FieldMessage(e));
@@ -155,12 +155,13 @@ bool StructureScoresDialog::Confirm(ComputationInput input) {
     return false;
   }
   m_pComputation = std::move(computation);
-  m_fMatch = input.match;
-  m_fIndel = input.indel;
-  m_fMismatchFrom = input.mismatchFrom;
-  m_fMismatchTo = input.mismatchTo;
-  m_fGapFrom = input.gapFrom;
-  m_fGapTo = input.gapTo;
+  const ScoringModel& scoring = input.scoring;
+  m_fMatch = scoring.fixed.match;
+  m_fIndel = scoring.fixed.indel;
+  m_fMismatchFrom = scoring.x.from;
+  m_fMismatchTo = scoring.x.to;
+  m_fGapFrom = scoring.y.from;
+  m_fGapTo = scoring.y.to;
   return true;
 }
 

@@ -256,10 +256,8 @@ void CZENPHView::DecomposeArea(const QRectF& viewRect) {
   auto* app = qobject_cast<CZENPHApp*>(m_pDocument->parent());
   if (!app) return;
   ComputationInput input = m_pDocument->Input();
-  input.mismatchFrom = area->mismatchFrom;
-  input.mismatchTo = area->mismatchTo;
-  input.gapFrom = area->gapFrom;
-  input.gapTo = area->gapTo;
+  input.scoring.x = ScoreRange{area->mismatchFrom, area->mismatchTo};
+  input.scoring.y = ScoreRange{area->gapFrom, area->gapTo};
   std::unique_ptr<Computation> computation;
   try {
     computation = std::make_unique<Computation>(input);
@@ -415,7 +413,9 @@ QString CZENPHView::HoverText(const QPointF& p) const {
   const ParameterRectangle r = d.Rectangle();
   if (!inFrame || !HasFrameScale(r)) return QStringLiteral("Outside the score rectangle");
   const Point at = ParameterAt(r, p);
-  const QString scores = QStringLiteral("MismatchScore:%1  GapScore:%2").arg(ScoreText(at.x), ScoreText(at.y));
+  const Plane plane = m_pDocument->GetComputation().Input().scoring.plane;  // "MismatchScore:1  GapScore:2"
+  const QString scores = QStringLiteral("%1Score:%2  %3Score:%4")
+                             .arg(ScoreTitle(plane.x), ScoreText(at.x), ScoreTitle(plane.y), ScoreText(at.y));
   if (at.x > r.mismatchTo || at.y > r.gapTo) {
     return scores + QStringLiteral("  outside the score rectangle: not in the parameter space");
   }

@@ -39,8 +39,9 @@ enum class Path { kReference, kFastOneThread, kFast, kFastFull, kFastThreads };
 
 inline std::unique_ptr<PointAligner> MakeAligner(Path path, const CRnaStructure& a, const CRnaStructure& b,
                                                   float match, float indel, int threads = 0) {
-  if (path == Path::kReference) return std::make_unique<CReferenceAligner>(a, b, match, indel);
-  auto fast = std::make_unique<CAligner>(a, b, match, indel);
+  const ScoringModel scoring{.fixed = {.match = match, .indel = indel}};
+  if (path == Path::kReference) return std::make_unique<CReferenceAligner>(a, b, scoring);
+  auto fast = std::make_unique<CAligner>(a, b, scoring);
   if (path == Path::kFastOneThread) fast->SetThreadCount(1);
   if (path == Path::kFastThreads) fast->SetThreadCount(threads);
   if (path == Path::kFastFull) fast->SetLazyInteriors(false);
@@ -51,10 +52,10 @@ inline std::unique_ptr<PointAligner> MakeAligner(Path path, const CRnaStructure&
 // fill (for the fast path).
 class CellCounter : public PointAligner {
  public:
-  explicit CellCounter(PointAligner& inner) : PointAligner(inner.matchScore, inner.indelScore), inner_(inner) {}
+  explicit CellCounter(PointAligner& inner) : PointAligner(inner.Model()), inner_(inner) {}
   void ExpectRegion(float x0, float x1, float y0, float y1) override { inner_.ExpectRegion(x0, x1, y0, y1); }
   void Compute(CAlignment& record) override {
-    inner_.SetPoint(mismatchScore, gapScore);
+    inner_.SetPoint(X(), Y());
     inner_.Compute(record);
     if (const auto* fast = dynamic_cast<const CAligner*>(&inner_)) cells += fast->LastComputeCells();
   }

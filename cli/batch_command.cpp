@@ -41,16 +41,16 @@ std::pair<int, int> ReadShard(const std::string& text) {
 // The point of the robustness figure: "X,Y" inside the rectangle, or the
 // rectangle's centre.
 void ReadPoint(const std::string& at, BatchPlan& plan) {
-  const ComputationInput& s = plan.scores;
+  const ScoringModel& s = plan.scoring;
   if (at.empty()) {
-    plan.x = (s.mismatchFrom + s.mismatchTo) / 2.0f;
-    plan.y = (s.gapFrom + s.gapTo) / 2.0f;
+    plan.x = (s.x.from + s.x.to) / 2.0f;
+    plan.y = (s.y.from + s.y.to) / 2.0f;
     return;
   }
   const auto [x, y] = SplitPair(InputField::kPointMismatch, at);
   plan.x = ReadScore(InputField::kPointMismatch, x);
   plan.y = ReadScore(InputField::kPointGap, y);
-  if (plan.x < s.mismatchFrom || plan.x > s.mismatchTo || plan.y < s.gapFrom || plan.y > s.gapTo) {
+  if (plan.x < s.x.from || plan.x > s.x.to || plan.y < s.y.from || plan.y > s.y.to) {
     throw FieldError(InputField::kPointMismatch, at, "lies outside the score rectangle (--mismatch, --gap)");
   }
 }
@@ -274,7 +274,7 @@ int RunBatch(const BatchOptions& o) {
   ScoreTexts scores = o.scores;
   std::tie(scores.mismatchFrom, scores.mismatchTo) = SplitPair(InputField::kMismatchFrom, o.mismatch);
   std::tie(scores.gapFrom, scores.gapTo) = SplitPair(InputField::kGapFrom, o.gap);
-  ReadScores(scores, plan.scores);
+  ReadScores(scores, plan.scoring);
   ReadPoint(o.at, plan);
   const auto [shard, shards] = o.shard.empty() ? std::pair{1, 1} : ReadShard(o.shard);
   if (o.pairList.empty() == o.allPairs.empty()) {

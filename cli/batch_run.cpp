@@ -45,9 +45,7 @@ bool IsFile(const std::string& path) {
 PairInput InputOf(const BatchPlan& plan, const BatchPair& pair) {
   const StructureSource& a = plan.sources[pair.first];
   const StructureSource& b = plan.sources[pair.second];
-  const ComputationInput& s = plan.scores;
-  PairInput in{a.bases, a.StemText(), b.bases, b.StemText(), s.match, s.indel, s.mismatchFrom, s.mismatchTo,
-               s.gapFrom, s.gapTo, plan.x, plan.y, {}, {}};
+  PairInput in{a.bases, a.StemText(), b.bases, b.StemText(), plan.scoring, plan.x, plan.y, {}, {}};
   if (pair.reference) {
     in.referenceTop = pair.reference->top;
     in.referenceBottom = pair.reference->bottom;
@@ -182,11 +180,20 @@ constexpr std::string_view kRunPrefix = ".zenphal-batch-";
 // What runs sharing a folder at once must agree on: scores, ranges, the
 // point, and the number of shards (shards of one run take disjoint pairs).
 std::string SettingsKey(const BatchPlan& plan) {
-  const ComputationInput& s = plan.scores;
+  const ScoringModel& s = plan.scoring;
   std::string text;
-  for (const float v : {s.match, s.indel, s.mismatchFrom, s.mismatchTo, s.gapFrom, s.gapTo, plan.x, plan.y}) {
-    text += ShortestDecimalText(v) + ",";
+  // Only a mode and a plane other than the defaults are named, so that runs
+  // of before and after they could be named share their folders.
+  if (s.mode != AlignmentMode::kGlobal) text += std::string(AlignmentModeName(s.mode)) + ",";
+  if (s.plane != kMismatchGapPlane) {
+    text += std::string(ScoreKindName(s.plane.x)) + "," + ScoreKindName(s.plane.y) + ",";
   }
+  std::vector<float> values;
+  for (const ScoreKind kind : kScoreKinds) {
+    if (!s.plane.Spans(kind)) values.push_back(s.fixed.Of(kind));
+  }
+  for (const float v : {s.x.from, s.x.to, s.y.from, s.y.to, plan.x, plan.y}) values.push_back(v);
+  for (const float v : values) text += ShortestDecimalText(v) + ",";
   return Sha256Hex(text + std::to_string(plan.shards)).substr(0, 16);
 }
 
@@ -268,7 +275,8 @@ PairSummary ComputePair(const BatchPlan& plan, const BatchPair& pair, ProgressFa
   const StructureSource& a = plan.sources[pair.first];
   const StructureSource& b = plan.sources[pair.second];
   const Clock::time_point start = Clock::now();
-  ComputationInput input = plan.scores;
+  ComputationInput input;
+  input.scoring = plan.scoring;
   SetStructures(input, a, b);
   input.reference = pair.reference;
   Computation computation(std::move(input));

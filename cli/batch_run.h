@@ -27,7 +27,7 @@ struct BatchPlan {
   std::vector<StructureSource> sources;  // every structure once
   std::vector<BatchPair> pairs;          // the shard's pairs, in list order
   std::vector<std::string> allPairs;     // every pair's name, other shards' too
-  ComputationInput scores;               // scores and ranges; no structures
+  ScoringModel scoring;                  // scores and ranges
   float x = 0.0f, y = 0.0f;              // the robustness figure's point
   std::string out;                       // the output folder
   std::string summary;                   // the summary table's path

@@ -126,7 +126,7 @@ int Commands::Run() {
 ComputationInput ReadInput(const InputOptions& o, std::vector<std::string>* inputFiles) {
   ComputationInput input;
   // The scores first: a mistyped option is reported before any file is read.
-  ReadScores(o.scores, input);
+  ReadScores(o.scores, input.scoring);
   const StructureFormat format = *StructureFormatFromName(o.format);
   if (IsStandardInputOperand(o.rna1) && IsStandardInputOperand(o.rna2)) {
     throw InputError("RNA1 and RNA2 both read standard input ('-'); one of them at most can");

@@ -53,7 +53,7 @@ int RunDecompose(const DecomposeOptions& o) {
   ScoreTexts& scores = inputOptions.scores;
   std::tie(scores.mismatchFrom, scores.mismatchTo) = SplitPair(InputField::kMismatchFrom, o.mismatch);
   std::tie(scores.gapFrom, scores.gapTo) = SplitPair(InputField::kGapFrom, o.gap);
-  ComputationInput checkedScores;
+  ScoringModel checkedScores;
   ReadScores(scores, checkedScores);  // before anything else, as the options come
   for (const auto& [given, option] : {std::pair{o.labels, "--label: the labels go"},
                                       std::pair{o.colourRegions, "--colour-regions: the colours go"},

@@ -35,7 +35,8 @@ CRnaStructure BuildStructure(InputField field, const StructureSource& structure)
 // cannot show the search any edge it could place, and the search would run
 // for minutes to list nothing (or noise). Refused before it starts.
 void CheckResolvable(const ComputationInput& in, const CRnaStructure& first, const CRnaStructure& second) {
-  const float largest = std::max({in.match, in.indel, in.mismatchTo, in.gapTo});
+  float largest = 0.0f;
+  for (const ScoreKind kind : kScoreKinds) largest = std::max(largest, in.scoring.Largest(kind));
   const int bases = first.length + second.length;
   const float magnitude = largest * static_cast<float>(bases);
   const float spacing = std::nextafter(magnitude, std::numeric_limits<float>::infinity()) - magnitude;
@@ -54,8 +55,9 @@ Computation::Computation(ComputationInput input)
     : input_(Checked(std::move(input))),
       first_(BuildStructure(InputField::kRna1, input_.first)),
       second_(BuildStructure(InputField::kRna2, input_.second)),
-      aligner_(first_, second_, input_.match, input_.indel) {
-  decomposition_.Init(input_.mismatchFrom, input_.mismatchTo, input_.gapFrom, input_.gapTo);
+      aligner_(first_, second_, input_.scoring) {
+  const ScoringModel& scoring = input_.scoring;
+  decomposition_.Init(scoring.x.from, scoring.x.to, scoring.y.from, scoring.y.to);
   decomposition_.SetAligner(&aligner_);
 }
 

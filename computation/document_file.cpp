@@ -85,10 +85,7 @@ std::string DocumentToJson(const ComputationInput& in) {
   out["version"] = kVersion;
   out["rna1"] = {{"bases", in.first.bases}, {"stems", in.first.StemText()}};
   out["rna2"] = {{"bases", in.second.bases}, {"stems", in.second.StemText()}};
-  out["match"] = ShortestDecimalOf(in.match);
-  out["indel"] = ShortestDecimalOf(in.indel);
-  out["mismatch_range"] = {ShortestDecimalOf(in.mismatchFrom), ShortestDecimalOf(in.mismatchTo)};
-  out["gap_range"] = {ShortestDecimalOf(in.gapFrom), ShortestDecimalOf(in.gapTo)};
+  PutScoringJson(out, in.scoring);
   if (in.reference) out["reference"] = PairwiseReferenceJson(*in.reference);
   return out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
 }
@@ -118,10 +115,8 @@ ComputationInput DocumentFromJson(std::string_view text) {
   ComputationInput in;
   ReadStructure(doc, "rna1", in.first);
   ReadStructure(doc, "rna2", in.second);
-  in.match = NumberValue(Field(doc, "match"), "match");
-  in.indel = NumberValue(Field(doc, "indel"), "indel");
-  ReadRange(doc, "mismatch_range", in.mismatchFrom, in.mismatchTo);
-  ReadRange(doc, "gap_range", in.gapFrom, in.gapTo);
+  in.scoring = ScoringFromJson(
+      doc, [](const nlohmann::json& o, const char* name) { return NumberValue(Field(o, name), name); }, ReadRange);
   if (const auto it = doc.find("reference"); it != doc.end()) {
     in.reference = ReferenceFromJson(*it);
     try {

@@ -40,16 +40,39 @@ float ReadScore(InputField field, std::string_view text) {
   return *value;
 }
 
-void ReadScores(const ScoreTexts& texts, ComputationInput& input) {
-  ComputationInput read = input;
-  read.match = ReadScore(InputField::kMatch, texts.match);
-  read.indel = ReadScore(InputField::kIndel, texts.indel);
-  read.mismatchFrom = ReadScore(InputField::kMismatchFrom, texts.mismatchFrom);
-  read.mismatchTo = ReadScore(InputField::kMismatchTo, texts.mismatchTo);
-  read.gapFrom = ReadScore(InputField::kGapFrom, texts.gapFrom);
-  read.gapTo = ReadScore(InputField::kGapTo, texts.gapTo);
+InputField ScoreField(ScoreKind kind, bool upperEnd) {
+  switch (kind) {
+    case ScoreKind::kMatch: return InputField::kMatch;
+    case ScoreKind::kMismatch: return upperEnd ? InputField::kMismatchTo : InputField::kMismatchFrom;
+    case ScoreKind::kIndel: return InputField::kIndel;
+    case ScoreKind::kGap: return upperEnd ? InputField::kGapTo : InputField::kGapFrom;
+  }
+  return InputField::kMatch;
+}
+
+std::vector<std::pair<InputField, float*>> ScoreFieldValues(ScoringModel& scoring) {
+  std::vector<std::pair<InputField, float*>> fields;
+  for (const ScoreKind kind : kScoreKinds) {
+    if (!scoring.plane.Spans(kind)) fields.emplace_back(ScoreField(kind), &scoring.fixed.Of(kind));
+  }
+  for (const ScoreKind kind : {scoring.plane.x, scoring.plane.y}) {
+    ScoreRange& range = scoring.RangeOf(kind);
+    fields.emplace_back(ScoreField(kind), &range.from);
+    fields.emplace_back(ScoreField(kind, true), &range.to);
+  }
+  return fields;
+}
+
+void ReadScores(const ScoreTexts& texts, ScoringModel& scoring) {
+  ScoringModel read;
+  read.fixed.match = ReadScore(InputField::kMatch, texts.match);
+  read.fixed.indel = ReadScore(InputField::kIndel, texts.indel);
+  read.x.from = ReadScore(InputField::kMismatchFrom, texts.mismatchFrom);
+  read.x.to = ReadScore(InputField::kMismatchTo, texts.mismatchTo);
+  read.y.from = ReadScore(InputField::kGapFrom, texts.gapFrom);
+  read.y.to = ReadScore(InputField::kGapTo, texts.gapTo);
   CheckRanges(read);
-  input = std::move(read);
+  scoring = read;
 }
 
 std::optional<std::string> RangeProblem(const char* name, float from, float to) {
@@ -62,13 +85,15 @@ std::optional<std::string> RangeProblem(const char* name, float from, float to) 
   return text + "] " + RangeFaultReason(fault);
 }
 
-void CheckRanges(const ComputationInput& input) {
-  if (auto problem = RangeProblem("mismatch score", input.mismatchFrom, input.mismatchTo)) {
-    throw FieldError(InputField::kMismatchFrom, *problem);
+void CheckRanges(const ScoringModel& scoring) {
+  const std::optional<ModelFault> fault = FirstFault(scoring);
+  if (!fault) return;
+  const std::string name = std::string(ScoreKindName(fault->kind)) + " score";
+  if (fault->what == ModelFault::What::kPlane) {
+    throw FieldError(ScoreField(fault->kind), "the plane is spanned by the " + name + " twice; it needs two scores");
   }
-  if (auto problem = RangeProblem("gap score", input.gapFrom, input.gapTo)) {
-    throw FieldError(InputField::kGapFrom, *problem);
-  }
+  const ScoreRange& range = scoring.RangeOf(fault->kind);
+  throw FieldError(ScoreField(fault->kind), *RangeProblem(name.c_str(), range.from, range.to));
 }
 
 void SetStructures(ComputationInput& input, const StructureSource& first, const StructureSource& second) {

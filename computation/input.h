@@ -1,13 +1,16 @@
 #pragma once
-// The input of one computation: two structures as read, the match and indel
-// scores, and the rectangle of (mismatch, gap) scores to decompose. Its
-// defaults and its checks live here, once, for every front end; the front
+// The input of one computation: two structures as read and the scoring model
+// (engine/scoring_model.h: the fixed scores, the plane and the rectangle of it
+// to decompose). Its checks live here, once, for every front end; the front
 // ends only name the fields their own way.
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/errors.h"
+#include "engine/scoring_model.h"
 #include "formats/pairwise_reference.h"
 #include "formats/structure_source.h"
 
@@ -43,15 +46,27 @@ class FieldError : public InputError {
   std::string problem;
 };
 
-// The six score fields as texts, with the defaults the dialogs show and the
-// command line takes.
+// The field where a score is given: its own field for a fixed score, an end
+// of its range for one of the plane's (the lower end is where a fault of the
+// range is shown).
+InputField ScoreField(ScoreKind kind, bool upperEnd = false);
+
+// The model's score fields in the order the dialogs show them, each with the
+// value it holds: the fixed scores in score order, then the plane's x range
+// and y range, lower end first (on the default plane match, indel, mismatch
+// from, to, gap from, to). The pointers point into scoring.
+std::vector<std::pair<InputField, float*>> ScoreFieldValues(ScoringModel& scoring);
+
+// The six score fields as texts, the dialogs' and the command line's view of
+// the scoring model on its default plane, with the model's defaults as the
+// dialogs show them.
 struct ScoreTexts {
-  std::string match = "1.0";
-  std::string indel = "0.5";
-  std::string mismatchFrom = "0";
-  std::string mismatchTo = "2";
-  std::string gapFrom = "0";
-  std::string gapTo = "2";
+  std::string match = kDefaultMatchText;
+  std::string indel = kDefaultIndelText;
+  std::string mismatchFrom = kDefaultRangeFromText;
+  std::string mismatchTo = kDefaultRangeToText;
+  std::string gapFrom = kDefaultRangeFromText;
+  std::string gapTo = kDefaultRangeToText;
 };
 
 struct ComputationInput {
@@ -60,13 +75,7 @@ struct ComputationInput {
   // dialog's boxes ("RNA1", "RNA2"), or the command's operands.
   StructureSource first = SourceOf({}, "RNA1");
   StructureSource second = SourceOf({}, "RNA2");
-  // The defaults are the values of the default texts (a test keeps them so).
-  float match = 1.0f;
-  float indel = 0.5f;
-  float mismatchFrom = 0.0f;
-  float mismatchTo = 2.0f;
-  float gapFrom = 0.0f;
-  float gapTo = 2.0f;
+  ScoringModel scoring;  // the model's defaults unless set
   // A curated alignment of the two structures to compare every optimal
   // alignment with (agreement/agreement.h); none by default.
   std::optional<PairwiseReference> reference;
@@ -83,20 +92,24 @@ inline constexpr const char* kNotAScore =
 // Throws FieldError naming the field.
 float ReadScore(InputField field, std::string_view text);
 
-// Reads the six texts into input's scores, then checks the ranges
-// (CheckRanges). Throws FieldError for the first field that is wrong;
-// input is unchanged then.
-void ReadScores(const ScoreTexts& texts, ComputationInput& input);
+// Reads the six texts into the model's fixed match and indel scores and the
+// ranges of its mismatch x gap plane, then checks the model (CheckRanges).
+// Throws FieldError for the first field that is wrong; the model is
+// unchanged then.
+void ReadScores(const ScoreTexts& texts, ScoringModel& scoring);
 
 // Why a range cannot be decomposed (RangeFaultOf), with its name and its
 // ends written as the reports write scores (AppendScoreText): "mismatch score
 // range [0, 0.005] is narrower than 0.01; ...", or nullopt when it can.
 std::optional<std::string> RangeProblem(const char* name, float from, float to);
 
-// Throws FieldError (kMismatchFrom or kGapFrom) with RangeProblem's text for a
-// range the search cannot decompose: not finite, below 0, empty or inverted,
-// narrower than 0.01.
-void CheckRanges(const ComputationInput& input);
+// Checks the scoring model (FirstFault): throws FieldError (at the range's
+// ScoreField: kMismatchFrom or kGapFrom on the default plane) with
+// RangeProblem's text for a range the search cannot decompose: not finite,
+// below 0, empty or inverted, narrower than 0.01, x's range first; or for a
+// plane that names one score twice.
+void CheckRanges(const ScoringModel& scoring);
+inline void CheckRanges(const ComputationInput& input) { CheckRanges(input.scoring); }
 
 // Puts two structures as read (with their labels and origins) into input, with
 // their reference alignment when both come from one alignment of a

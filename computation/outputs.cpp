@@ -6,13 +6,15 @@
 namespace zenphal {
 
 std::string PointReportText(const Computation& c, const PointResult& point) {
-  return PointReport(c.Input().match, c.Input().indel, point.x, point.y, point.record);
+  const PointScores& fixed = c.Input().scoring.fixed;
+  return PointReport(fixed.match, fixed.indel, point.x, point.y, point.record);
 }
 
 std::string PointJsonText(const PointResult& point) { return JsonText(PointJson(point.score, point.record), 2); }
 
 std::string AllAlignmentsText(const Computation& c) {
-  return AllAlignmentsReport(c.First(), c.Second(), c.Input().match, c.Input().indel, c.Decomposition());
+  const PointScores& fixed = c.Input().scoring.fixed;
+  return AllAlignmentsReport(c.First(), c.Second(), fixed.match, fixed.indel, c.Decomposition());
 }
 
 std::string DecompositionJsonText(const Computation& c) {
@@ -21,7 +23,7 @@ std::string DecompositionJsonText(const Computation& c) {
 }
 
 std::string DecompositionJsonText(const Computation& c, const DecompositionAgreement* agreement) {
-  return JsonText(DecompositionJson(c.Decomposition(), c.Input().match, c.Input().indel, agreement), 1);
+  return JsonText(DecompositionJson(c.Decomposition(), c.Input().scoring, agreement), 1);
 }
 
 }  // namespace zenphal

@@ -11,11 +11,7 @@ namespace zenphal {
 double TieTolerance(double score) { return 1e-9 * std::max(1.0, std::abs(score)); }
 
 double ScoreAt(const Computation& computation, const CAlignment& r, float x, float y) {
-  const CAligner& aligner = computation.Aligner();
-  const double mismatch = x < 0.0f ? 0.0 : static_cast<double>(x);
-  const double gap = y < 0.0f ? 0.0 : static_cast<double>(y);
-  return static_cast<double>(aligner.matchScore) * r.matchCount - mismatch * r.mismatchCount -
-         static_cast<double>(aligner.indelScore) * r.indelCount - gap * r.gapCount;
+  return computation.Input().scoring.ScoreAt(r, x < 0.0f ? 0.0f : x, y < 0.0f ? 0.0f : y);
 }
 
 void CheckPointInRectangle(const Computation& computation, float x, float y) {
@@ -70,14 +66,11 @@ std::vector<int> RegionsAt(const Computation& computation, float x, float y, dou
 }
 
 int PreferredPolygon(const CDecomposition& d, const std::vector<int>& polygons) {
+  if (polygons.empty()) return -1;
+  const ScoringModel& model = d.Aligner()->Model();
   int chosen = -1;
   for (int i : polygons) {
-    const CAlignment& p = d.Polygon(i);
-    const CAlignment* c = chosen < 0 ? nullptr : &d.Polygon(chosen);
-    if (!c || p.mismatchCount < c->mismatchCount ||
-        (p.mismatchCount == c->mismatchCount && p.gapCount < c->gapCount)) {
-      chosen = i;
-    }
+    if (chosen < 0 || model.Prefers(d.Polygon(i), d.Polygon(chosen))) chosen = i;
   }
   return chosen;
 }

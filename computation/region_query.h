@@ -13,9 +13,9 @@ namespace zenphal {
 // (they agree to rounding).
 double TieTolerance(double score);
 
-// The score of a listed alignment at (x, y) from its counts, exactly as the
-// aligner scores it at that point (PointAligner::ScoreOf; negative x and y
-// taken as 0).
+// The score of a listed alignment at (x, y) from its counts, read through the
+// computation's scoring model exactly as the aligner scores it at that point
+// (PointAligner::ScoreOf; negative x and y taken as 0).
 double ScoreAt(const Computation& computation, const CAlignment& record, float x, float y);
 
 // Throws InputError when the computation has not run or the point lies
@@ -38,8 +38,9 @@ void CheckPointInRectangle(const Computation& computation, float x, float y);
 std::vector<int> RegionsAt(const Computation& computation, float x, float y, double tolerance = 0.0,
                            std::optional<double> score = std::nullopt);
 
-// Of polygons optimal at one point, the one with the fewest mismatches, then
-// the fewest gaps: the one optimal just to the right of the point (and, on a
+// Of polygons optimal at one point, the one the scoring model prefers
+// (ScoringModel::Prefers; on the default plane the fewest mismatches, then
+// the fewest gaps): the one optimal just to the right of the point (and, on a
 // vertical edge, just above it), so that the choice never depends on a tie
 // break. -1 for an empty list.
 int PreferredPolygon(const CDecomposition& decomposition, const std::vector<int>& polygons);

@@ -175,14 +175,10 @@ bool CDecomposition::ListFromInterior(Record record, const ExactPolygon& cell, s
 double CDecomposition::ScoreResolution() const {
   // The largest score any listed alignment reaches in the rectangle, summed
   // by magnitude, and four units of single precision's last place there.
+  // The scores at the rectangle's upper right corner are the largest.
+  const PointScores s = aligner_->Model().At(mismatchTo, gapTo);
   double largest = 0.0;
-  for (const Record& r : polygons_) {
-    const double m = std::fabs(static_cast<double>(aligner_->matchScore) * r->matchCount) +
-                     std::fabs(static_cast<double>(mismatchTo) * r->mismatchCount) +
-                     std::fabs(static_cast<double>(aligner_->indelScore) * r->indelCount) +
-                     std::fabs(static_cast<double>(gapTo) * r->gapCount);
-    largest = std::max(largest, m);
-  }
+  for (const Record& r : polygons_) largest = std::max(largest, ScoreMagnitude(*r, s));
   const float f = static_cast<float>(largest);
   return 4.0 * (static_cast<double>(std::nextafter(f, std::numeric_limits<float>::infinity())) - f);
 }

@@ -20,15 +20,8 @@
 
 namespace zenphal {
 
-// The narrowest range the search decomposes faithfully.
-inline constexpr double kMinimumRangeWidth = 0.01;
-
-// Why a range of the rectangle cannot be decomposed, or kNone when it can.
-enum class RangeFault { kNone, kNotFinite, kBelowZero, kEmptyOrInverted, kTooNarrow };
-RangeFault RangeFaultOf(float from, float to);
-// The fault in words, to follow a range's name (and values):
-// "is empty or inverted; the lower end must be below the upper end".
-const char* RangeFaultReason(RangeFault fault);
+// The ranges the search decomposes (RangeFaultOf, kMinimumRangeWidth) are
+// the scoring model's checks (engine/scoring_model.h).
 // The first faulty range of a rectangle, the mismatch range first, named
 // without its values ("gap score range is empty or inverted; ..."), or
 // nullopt. The front ends check the ranges first (computation/input.h), with
@@ -129,7 +122,7 @@ class CDecomposition {
   static uint64_t PointKey(float x, float y) {
     return static_cast<uint64_t>(std::bit_cast<uint32_t>(x)) << 32 | std::bit_cast<uint32_t>(y);
   }
-  ExactScoring Scoring() const { return ExactScoring(aligner_->matchScore, aligner_->indelScore); }
+  ExactScoring Scoring() const { return ExactScoring(aligner_->Model()); }
   void SetEdgesFromExactCell(PolygonRecord& record);
   static constexpr double kTieUlps = 4.0;
   Record ComputeAt(float x, float y);

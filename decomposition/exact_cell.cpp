@@ -6,7 +6,21 @@
 namespace zenphal {
 
 mpq_class ExactScoring::ScoreAt(const CAlignment& a, const mpq_class& x, const mpq_class& y) const {
-  return match * a.matchCount - x * a.mismatchCount - indel * a.indelCount - y * a.gapCount;
+  mpq_class score = x * model.XSlope(a) + y * model.YSlope(a);
+  for (const ScoreKind kind : kScoreKinds) {
+    if (!model.plane.Spans(kind)) score += mpq_class(model.fixed.Of(kind)) * SignedCount(a, kind);
+  }
+  return score;
+}
+
+mpq_class ExactScoring::FixedDifference(const CAlignment& a, const CAlignment& b) const {
+  mpq_class difference = 0;
+  for (const ScoreKind kind : kScoreKinds) {
+    if (!model.plane.Spans(kind)) {
+      difference += mpq_class(model.fixed.Of(kind)) * (SignedCount(a, kind) - SignedCount(b, kind));
+    }
+  }
+  return difference;
 }
 
 ExactPolygon RectanglePolygon(const ParameterRectangle& r) {
@@ -60,11 +74,13 @@ ExactPolygon ExactCell(const CAlignment& alignment, std::span<const CAlignment* 
     if (cell.empty()) break;
     if (other->SameAlignment(alignment)) continue;
     // score(alignment) >= score(other)
-    //   <=> dX x + dG y <= match dM - indel dI, with d = alignment - other.
-    const mpq_class a(alignment.mismatchCount - other->mismatchCount);
-    const mpq_class b(alignment.gapCount - other->gapCount);
-    const mpq_class c = scoring.match * (alignment.matchCount - other->matchCount) -
-                        scoring.indel * (alignment.indelCount - other->indelCount);
+    //   <=> a x + b y <= c, with a and b the differences of the plane's two
+    //   scores' costs and c that of the fixed scores' part (on the default
+    //   plane dX x + dG y <= match dM - indel dI, d = alignment - other).
+    const ScoringModel& m = scoring.model;
+    const mpq_class a(m.XSlope(*other) - m.XSlope(alignment));
+    const mpq_class b(m.YSlope(*other) - m.YSlope(alignment));
+    const mpq_class c = scoring.FixedDifference(alignment, *other);
     if (sgn(a) == 0 && sgn(b) == 0) {
       // The two score in parallel: one is better everywhere, or they tie.
       if (sgn(c) < 0) cell.clear();

@@ -15,6 +15,7 @@
 
 #include "decomposition/geometry.h"
 #include "engine/alignment.h"
+#include "engine/scoring_model.h"
 
 namespace zenphal {
 
@@ -28,13 +29,15 @@ struct ExactPoint {
 // empty when the cell is empty.
 using ExactPolygon = std::vector<ExactPoint>;
 
-// The fixed scores of a computation: score = match*M - x*X - indel*I - y*G
-// at the point (x, y) of the plane.
+// A scoring model in rationals: score = match*M - mismatch*X - indel*I -
+// gap*G, the plane's two scores taken from the point (x, y) and the other
+// two fixed (on the default plane match*M - x*X - indel*I - y*G).
 struct ExactScoring {
-  mpq_class match;
-  mpq_class indel;
-  ExactScoring(float matchScore, float indelScore) : match(matchScore), indel(indelScore) {}
+  ScoringModel model;
+  explicit ExactScoring(const ScoringModel& scoring) : model(scoring) {}
   mpq_class ScoreAt(const CAlignment& a, const mpq_class& x, const mpq_class& y) const;
+  // The part of score(a) - score(b) that the fixed scores make.
+  mpq_class FixedDifference(const CAlignment& a, const CAlignment& b) const;
 };
 
 ExactPolygon RectanglePolygon(const ParameterRectangle& r);

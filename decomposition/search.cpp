@@ -99,7 +99,7 @@ CDecomposition::Record CDecomposition::ComputeHere() {
     ++computeCalls_;
     return record;
   }
-  const uint64_t key = PointKey(aligner_->mismatchScore, aligner_->gapScore);
+  const uint64_t key = PointKey(aligner_->X(), aligner_->Y());
   auto [slot, isNew] = probeCache_.try_emplace(key);
   CAlignment& known = slot->second;
   if (isNew) {
@@ -292,12 +292,7 @@ bool CDecomposition::Tied(double scoreR, float f, const CAlignment& r, const CAl
   // probe's score is held as a float, and the point lies on the two
   // alignments' equal-score line only to the rounding of its coordinates and
   // of the line's coefficients; both errors scale with these magnitudes.
-  const PointAligner& s = *aligner_;
-  const double magnitude = std::fabs(static_cast<double>(f)) +
-                           std::fabs(static_cast<double>(s.matchScore) * (r.matchCount - q.matchCount)) +
-                           std::fabs(static_cast<double>(s.mismatchScore) * (r.mismatchCount - q.mismatchCount)) +
-                           std::fabs(static_cast<double>(s.indelScore) * (r.indelCount - q.indelCount)) +
-                           std::fabs(static_cast<double>(s.gapScore) * (r.gapCount - q.gapCount));
+  const double magnitude = ScoreDifferenceMagnitude(r, q, aligner_->Scores(), std::fabs(static_cast<double>(f)));
   constexpr double kFloatEpsilon = 1.0 / (1 << 23);
   return difference <= kTieUlps * kFloatEpsilon * magnitude;
 }
@@ -309,10 +304,10 @@ Point CDecomposition::TieAlongRay(const Ray& ray, const CAlignment& r, const CAl
   // parallel, the boundary is the origin itself.
   const Point origin{ray.x, ray.y};
   const double ux = std::cos(static_cast<double>(ray.angle)), uy = std::sin(static_cast<double>(ray.angle));
-  const double dM = r.matchCount - q.matchCount, dX = r.mismatchCount - q.mismatchCount;
-  const double dI = r.indelCount - q.indelCount, dG = r.gapCount - q.gapCount;
-  const double d0 = dM * aligner_->matchScore - dI * aligner_->indelScore - dX * ray.x - dG * ray.y;
-  const double slope = -(dX * ux + dG * uy);
+  const ScoringModel& model = aligner_->Model();
+  const double d0 = model.ScoreDifferenceAt(r, q, ray.x, ray.y);
+  const double dx = model.XSlope(r) - model.XSlope(q), dy = model.YSlope(r) - model.YSlope(q);
+  const double slope = dx * ux + dy * uy;
   const double reachedT = static_cast<double>(Distance(origin, reached));
   if (slope >= 0.0 || d0 <= 0.0) return origin;
   const double t = std::min(-d0 / slope, reachedT);
@@ -352,8 +347,9 @@ void CDecomposition::AddPolygon(const Record& T) {
 }
 
 Point CDecomposition::Crossing(const CAlignment& a, const CAlignment& b, const Ray& ray) const {
-  // Alignments with equal mismatch and gap counts never tie on any line.
-  if (a.mismatchCount == b.mismatchCount && a.gapCount == b.gapCount) return kNoPoint;
+  // Alignments that score in parallel (on the default plane: equal mismatch
+  // and gap counts) never tie on any line.
+  if (aligner_->Model().InParallel(a, b)) return kNoPoint;
   ScoreLine line;
   aligner_->EqualScoreLine(line, a, b);
   return CrossingOfLine(Rectangle(), line, ray);

@@ -7,30 +7,8 @@
 
 namespace zenphal {
 
-double PointAligner::ScoreOf(const CAlignment& r) const {
-  return static_cast<double>(matchScore) * r.matchCount - static_cast<double>(mismatchScore) * r.mismatchCount -
-         static_cast<double>(indelScore) * r.indelCount - static_cast<double>(gapScore) * r.gapCount;
-}
-
-void PointAligner::EqualScoreLine(ScoreLine& line, const CAlignment& a, const CAlignment& b) const {
-  const float dM = static_cast<float>(a.matchCount - b.matchCount);
-  const float dX = static_cast<float>(a.mismatchCount - b.mismatchCount);
-  const float dI = static_cast<float>(a.indelCount - b.indelCount);
-  const float dG = static_cast<float>(a.gapCount - b.gapCount);
-  const double constantPart = static_cast<double>(dM) * matchScore - static_cast<double>(dI) * indelScore;
-  if (dG == 0.0f) {
-    line.vertical = true;
-    line.xValue = static_cast<float>(constantPart / dX);
-  } else {
-    line.vertical = false;
-    const double inverse = 1.0 / dG;
-    line.slope = static_cast<float>((dX * -1.0) * inverse);
-    line.intercept = static_cast<float>(constantPart * inverse);
-  }
-}
-
-CAligner::CAligner(const CRnaStructure& first_, const CRnaStructure& second_, float matchScore_, float indelScore_)
-    : PointAligner(matchScore_, indelScore_), first(first_), second(second_) {
+CAligner::CAligner(const CRnaStructure& first_, const CRnaStructure& second_, const ScoringModel& model)
+    : PointAligner(model), first(first_), second(second_) {
   CheckAlignableLengths(first, second);
   fill_ = std::make_unique<FastAligner>(first, second);
 }
@@ -47,8 +25,12 @@ float CAligner::AlignIntervals(int start1, int end1, int start2, int end2, Align
   return fill_->AlignIntervals(Scores(), Interval{start1, end1, start2, end2}, rows);
 }
 
-void CAligner::ExpectRegion(float mismatchFrom, float mismatchTo, float gapFrom, float gapTo) {
-  fill_->ExpectRegion(mismatchFrom, mismatchTo, gapFrom, gapTo);
+void CAligner::ExpectRegion(float xFrom, float xTo, float yFrom, float yTo) {
+  // The lattice's bounds rest on every interior score being non-increasing
+  // in both coordinates of the plane, proven for the mismatch x gap plane
+  // only: on any other plane, no lattice (the fill stays exact either way).
+  if (Model().plane != kMismatchGapPlane) return;
+  fill_->ExpectRegion(xFrom, xTo, yFrom, yTo);
 }
 
 void CAligner::SetThreadCount(int threads) { fill_->SetThreadCount(threads); }
@@ -60,8 +42,6 @@ size_t CAligner::OrderBytes() const { return fill_->OrderBytes(); }
 void CAligner::SetLazyInteriors(bool on) { fill_->SetLazyInteriors(on); }
 void CAligner::SetSinglePointBoundsFrom(double cells) { fill_->SetSinglePointBoundsFrom(cells); }
 double CAligner::LastComputeCells() const { return fill_->LastCells(); }
-
-PointScores CAligner::Scores() const { return {matchScore, indelScore, mismatchScore, gapScore}; }
 
 void CountFeatures(const CRnaStructure& s1, const CRnaStructure& s2, CAlignment& record) {
   const AlignedRows& rows = record.rows;

@@ -1,7 +1,7 @@
 #pragma once
 // Optimal alignment of two RNA secondary structures at one point of the
-// parameter plane (mismatch score x, gap score y), pairs aligned only as whole
-// pairs.
+// parameter plane of a scoring model (by default mismatch score x, gap score
+// y), pairs aligned only as whole pairs.
 #include <atomic>
 #include <cstddef>
 #include <memory>
@@ -9,11 +9,11 @@
 #include "engine/alignment.h"
 #include "engine/errors.h"
 #include "engine/rna_structure.h"
+#include "engine/scoring_model.h"
 
 namespace zenphal {
 
 class FastAligner;
-struct PointScores;
 
 // Which vector width the fill uses. kAuto picks the widest the processor
 // supports; the others are for tests and benchmarks (an unsupported choice
@@ -24,28 +24,37 @@ enum class FillKernel { kAuto, kPortable, kAvx2, kAvx512 };
 FillKernel BestFillKernel();
 const char* FillKernelName(FillKernel kernel);
 
-// The scoring half of an aligner: the fixed match and indel scores, the
-// current point, and the two operations that work on counts alone. The
-// decomposition search talks to an aligner only through this interface, so it
-// can run against a stand-in with a known set of alignments.
+// The scoring half of an aligner: the scoring model (its fixed scores and
+// its plane), the current point of the plane, and the two operations that
+// work on counts alone. The decomposition search talks to an aligner only
+// through this interface, so it can run against a stand-in with a known set
+// of alignments.
 class PointAligner {
  public:
-  PointAligner(float matchScore, float indelScore) : matchScore(matchScore), indelScore(indelScore) {}
+  explicit PointAligner(const ScoringModel& model) : model_(model), scores_(model.At(x_, y_)) {}
   virtual ~PointAligner() = default;
   PointAligner(const PointAligner&) = delete;
   PointAligner& operator=(const PointAligner&) = delete;
 
-  // Negative values are taken as 0.
+  // A point of the model's plane (on the default plane x the mismatch score,
+  // y the gap score). Negative values are taken as 0.
   void SetPoint(float x, float y) {
-    mismatchScore = x < 0.0f ? 0.0f : x;
-    gapScore = y < 0.0f ? 0.0f : y;
+    x_ = x < 0.0f ? 0.0f : x;
+    y_ = y < 0.0f ? 0.0f : y;
+    scores_ = model_.At(x_, y_);
   }
+  // The current point (1, 4 until the first SetPoint) and the four scores
+  // there.
+  float X() const { return x_; }
+  float Y() const { return y_; }
+  const PointScores& Scores() const { return scores_; }
+  const ScoringModel& Model() const { return model_; }
 
   // The region of the plane that the next points will mostly come from (a
   // decomposition's rectangle). A hint for planning what to keep between
   // points; no result depends on it. Does nothing unless overridden.
-  virtual void ExpectRegion(float mismatchFrom, float mismatchTo, float gapFrom, float gapTo) {
-    (void)mismatchFrom, (void)mismatchTo, (void)gapFrom, (void)gapTo;
+  virtual void ExpectRegion(float xFrom, float xTo, float yFrom, float yTo) {
+    (void)xFrom, (void)xTo, (void)yFrom, (void)yTo;
   }
 
   // Fills a newly constructed record with an optimal alignment at the current
@@ -59,19 +68,20 @@ class PointAligner {
   void SetCancelFlag(const CancelFlag* flag) { cancelFlag_ = flag; }
   const CancelFlag* GetCancelFlag() const { return cancelFlag_; }
 
-  // match*M - x*X - indel*I - y*G, left to right in double precision.
-  double ScoreOf(const CAlignment& record) const;
+  // The record's score at the current point (zenphal::ScoreOf).
+  double ScoreOf(const CAlignment& record) const { return zenphal::ScoreOf(record, scores_); }
 
-  // The line on which a and b score equally. Defined only when their mismatch
-  // or gap counts differ.
-  void EqualScoreLine(ScoreLine& line, const CAlignment& a, const CAlignment& b) const;
-
-  float gapScore = 4.0f;
-  float matchScore;
-  float mismatchScore = 1.0f;
-  float indelScore;
+  // The line on which a and b score equally (ScoringModel::EqualScoreLine).
+  // Defined only when they do not score in parallel.
+  void EqualScoreLine(ScoreLine& line, const CAlignment& a, const CAlignment& b) const {
+    model_.EqualScoreLine(line, a, b);
+  }
 
  private:
+  ScoringModel model_;
+  float x_ = 1.0f;
+  float y_ = 4.0f;
+  PointScores scores_;
   const CancelFlag* cancelFlag_ = nullptr;
 };
 
@@ -137,14 +147,17 @@ void CountFeatures(const CRnaStructure& s1, const CRnaStructure& s2, CAlignment&
 // cannot be allocated.
 class CAligner : public PointAligner {
  public:
-  CAligner(const CRnaStructure& first, const CRnaStructure& second, float matchScore, float indelScore);
+  CAligner(const CRnaStructure& first, const CRnaStructure& second, const ScoringModel& model);
   ~CAligner() override;
 
   void Compute(CAlignment& record) override;
   // From then on, interiors on demand, bounded from a lattice whose coarsest
   // spacing is half the region's longer side (the finest an eighth); a
-  // region of another size drops the lattice.
-  void ExpectRegion(float mismatchFrom, float mismatchTo, float gapFrom, float gapTo) override;
+  // region of another size drops the lattice. The lattice's bounds are
+  // proven for the mismatch x gap plane only (there every interior score is
+  // non-increasing in both coordinates); on any other plane the hint is not
+  // taken and every Compute fills without the lattice.
+  void ExpectRegion(float xFrom, float xTo, float yFrom, float yTo) override;
 
   // Optimal score of bases start1..end1 of the first structure against
   // start2..end2 of the second (end = start - 1 is empty) at the current
@@ -182,8 +195,6 @@ class CAligner : public PointAligner {
   const CRnaStructure& second;
 
  private:
-  PointScores Scores() const;
-
   std::unique_ptr<FastAligner> fill_;
 };
 

@@ -62,13 +62,27 @@ nlohmann::ordered_json AgreementSummaryJson(const AgreementSummary& s) {
   return out;
 }
 
-nlohmann::ordered_json DecompositionJson(const CDecomposition& d, float match, float indel,
+void PutScoringJson(nlohmann::ordered_json& out, const ScoringModel& scoring) {
+  if (scoring.mode != AlignmentMode::kGlobal) out["mode"] = AlignmentModeName(scoring.mode);
+  if (scoring.plane != kMismatchGapPlane) {
+    out["plane"] = {ScoreKindName(scoring.plane.x), ScoreKindName(scoring.plane.y)};
+  }
+  for (const ScoreKind kind : kScoreKinds) {
+    if (!scoring.plane.Spans(kind)) out[ScoreKindName(kind)] = ShortestDecimalOf(scoring.fixed.Of(kind));
+  }
+  for (const ScoreKind kind : {scoring.plane.x, scoring.plane.y}) {
+    const ScoreRange& r = scoring.RangeOf(kind);
+    out[std::string(ScoreKindName(kind)) + "_range"] = {ShortestDecimalOf(r.from), ShortestDecimalOf(r.to)};
+  }
+}
+
+nlohmann::ordered_json DecompositionJson(const CDecomposition& d, const ScoringModel& scoring,
                                          const DecompositionAgreement* agreement) {
   nlohmann::ordered_json out;
-  out["match"] = ShortestDecimalOf(match);
-  out["indel"] = ShortestDecimalOf(indel);
-  out["mismatch_range"] = {ShortestDecimalOf(d.mismatchFrom), ShortestDecimalOf(d.mismatchTo)};
-  out["gap_range"] = {ShortestDecimalOf(d.gapFrom), ShortestDecimalOf(d.gapTo)};
+  ScoringModel searched = scoring;
+  searched.x = ScoreRange{d.mismatchFrom, d.mismatchTo};
+  searched.y = ScoreRange{d.gapFrom, d.gapTo};
+  PutScoringJson(out, searched);
   out["aligner_calls"] = d.AlignerCalls();
   out["incomplete"] = d.Incomplete();
   out["certified"] = d.Certified();

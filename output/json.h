@@ -8,6 +8,8 @@
 #include "agreement/agreement.h"
 #include "decomposition/decomposition.h"
 #include "engine/alignment.h"
+#include "engine/errors.h"
+#include "engine/scoring_model.h"
 
 namespace zenphal {
 
@@ -24,8 +26,51 @@ nlohmann::ordered_json PointJson(double score, const CAlignment& record);
 // polygon), each polygon also gets its "agreement" (AgreementJson), and the
 // document ends with the "reference" (ReferenceJson) and the "agreement"
 // summary (AgreementSummaryJson); without one, nothing of them appears.
-nlohmann::ordered_json DecompositionJson(const CDecomposition& decomposition, float match, float indel,
+// The ranges written are the decomposition's rectangle, named by the
+// model's plane.
+nlohmann::ordered_json DecompositionJson(const CDecomposition& decomposition, const ScoringModel& scoring,
                                          const DecompositionAgreement* agreement = nullptr);
+
+// The scoring model as every stored form writes it: "mode" (its name) only
+// when it is not global, and "plane": [X, Y] (the names of its two scores)
+// only when it is not the mismatch x gap plane; each fixed score by its name,
+// in score order ("match": 1, "indel": 0.5); then the ranges of the plane's
+// two scores, x first ("mismatch_range": [0, 2], "gap_range": [0, 2]).
+void PutScoringJson(nlohmann::ordered_json& out, const ScoringModel& scoring);
+
+// The reverse, with the stored form's own readers: score(object, name) reads
+// one score, range(object, name, from, to) one range; each throws its own
+// error. Throws InputError for a "mode" that names none, or a "plane" that
+// is not two different score names.
+template <class Json, class Score, class Range>
+ScoringModel ScoringFromJson(const Json& object, Score score, Range range) {
+  ScoringModel scoring;
+  if (const auto it = object.find("mode"); it != object.end()) {
+    const std::optional<AlignmentMode> mode =
+        it->is_string() ? AlignmentModeNamed(it->template get<std::string>()) : std::nullopt;
+    if (!mode) throw InputError("the field \"mode\" names no alignment mode this program knows");
+    scoring.mode = *mode;
+  }
+  if (const auto it = object.find("plane"); it != object.end()) {
+    const auto kindAt = [&](size_t i) -> std::optional<ScoreKind> {
+      if (!it->is_array() || it->size() != 2 || !(*it)[i].is_string()) return std::nullopt;
+      return ScoreKindNamed((*it)[i].template get<std::string>());
+    };
+    const std::optional<ScoreKind> x = kindAt(0), y = kindAt(1);
+    if (!x || !y || *x == *y) throw InputError("the field \"plane\" is not two different score names");
+    scoring.plane = Plane{*x, *y};
+    scoring.fixed = PointScores{0.0f, 0.0f, 0.0f, 0.0f};
+  }
+  for (const ScoreKind kind : kScoreKinds) {
+    if (!scoring.plane.Spans(kind)) scoring.fixed.Of(kind) = score(object, ScoreKindName(kind));
+  }
+  for (const ScoreKind kind : {scoring.plane.x, scoring.plane.y}) {
+    const std::string name = std::string(ScoreKindName(kind)) + "_range";
+    ScoreRange& r = scoring.RangeOf(kind);
+    range(object, name.c_str(), r.from, r.to);
+  }
+  return scoring;
+}
 
 // A number, or null for nullopt (a figure that is not defined).
 nlohmann::ordered_json Optional(const std::optional<double>& value);

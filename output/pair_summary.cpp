@@ -109,10 +109,7 @@ std::string PairSummaryJsonText(const PairSummary& s) {
   input["stems1"] = in.stems1;
   input["bases2"] = in.bases2;
   input["stems2"] = in.stems2;
-  input["match"] = ShortestDecimalOf(in.match);
-  input["indel"] = ShortestDecimalOf(in.indel);
-  input["mismatch_range"] = {ShortestDecimalOf(in.mismatchFrom), ShortestDecimalOf(in.mismatchTo)};
-  input["gap_range"] = {ShortestDecimalOf(in.gapFrom), ShortestDecimalOf(in.gapTo)};
+  PutScoringJson(input, in.scoring);
   input["point"] = {ShortestDecimalOf(in.x), ShortestDecimalOf(in.y)};
   if (!in.referenceTop.empty()) input["reference"] = {in.referenceTop, in.referenceBottom};
   Json out;
@@ -182,12 +179,12 @@ PairSummary ReadPairSummaryJson(std::string_view text) {
     if (static_cast<size_t>(s.length1) != p.bases1.size() || static_cast<size_t>(s.length2) != p.bases2.size()) {
       throw InputError("\"length1\" and \"length2\" are not the lengths of the stored bases");
     }
-    p.match = Score(in.at("match"), "match");
-    p.indel = Score(in.at("indel"), "indel");
-    p.mismatchFrom = Score(in.at("mismatch_range").at(0), "mismatch_range");
-    p.mismatchTo = Score(in.at("mismatch_range").at(1), "mismatch_range");
-    p.gapFrom = Score(in.at("gap_range").at(0), "gap_range");
-    p.gapTo = Score(in.at("gap_range").at(1), "gap_range");
+    p.scoring = ScoringFromJson(
+        in, [](const Json& o, const char* name) { return Score(o.at(name), name); },
+        [](const Json& o, const char* name, float& from, float& to) {
+          from = Score(o.at(name).at(0), name);
+          to = Score(o.at(name).at(1), name);
+        });
     p.x = Score(in.at("point").at(0), "point");
     p.y = Score(in.at("point").at(1), "point");
     if (const auto r = in.find("reference"); r != in.end()) {
@@ -217,18 +214,29 @@ std::optional<std::string> PairInputDifference(const PairInput& stored, const Pa
   };
   if (stored.bases1 != now.bases1 || stored.stems1 != now.stems1) return std::string("the first structure differs");
   if (stored.bases2 != now.bases2 || stored.stems2 != now.stems2) return std::string("the second structure differs");
-  if (stored.match != now.match) {
-    return differs("the match score", ScoreTextOf(stored.match), ScoreTextOf(now.match));
+  const ScoringModel& there = stored.scoring;
+  const ScoringModel& here = now.scoring;
+  if (there.mode != here.mode) {
+    return differs("the alignment mode", AlignmentModeName(there.mode), AlignmentModeName(here.mode));
   }
-  if (stored.indel != now.indel) {
-    return differs("the indel score", ScoreTextOf(stored.indel), ScoreTextOf(now.indel));
+  if (there.plane != here.plane) {
+    const auto plane = [](const Plane& p) {
+      return std::string(ScoreKindName(p.x)) + " x " + ScoreKindName(p.y);
+    };
+    return differs("the plane", plane(there.plane), plane(here.plane));
   }
-  if (stored.mismatchFrom != now.mismatchFrom || stored.mismatchTo != now.mismatchTo) {
-    return differs("the mismatch score range", pair(stored.mismatchFrom, stored.mismatchTo),
-                   pair(now.mismatchFrom, now.mismatchTo));
+  for (const ScoreKind kind : kScoreKinds) {
+    if (!here.plane.Spans(kind) && there.fixed.Of(kind) != here.fixed.Of(kind)) {
+      return differs(std::string("the ") + ScoreKindName(kind) + " score", ScoreTextOf(there.fixed.Of(kind)),
+                     ScoreTextOf(here.fixed.Of(kind)));
+    }
   }
-  if (stored.gapFrom != now.gapFrom || stored.gapTo != now.gapTo) {
-    return differs("the gap score range", pair(stored.gapFrom, stored.gapTo), pair(now.gapFrom, now.gapTo));
+  for (const ScoreKind kind : {here.plane.x, here.plane.y}) {
+    const ScoreRange &a = there.RangeOf(kind), &b = here.RangeOf(kind);
+    if (a != b) {
+      return differs(std::string("the ") + ScoreKindName(kind) + " score range", pair(a.from, a.to),
+                     pair(b.from, b.to));
+    }
   }
   if (stored.x != now.x || stored.y != now.y) {
     return differs("the point (--at)", pair(stored.x, stored.y), pair(now.x, now.y));

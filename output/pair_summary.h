@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scoring_model.h"
+
 namespace zenphal {
 
 // Everything the pair's decomposition depends on. Two inputs are the same
@@ -16,9 +18,7 @@ namespace zenphal {
 struct PairInput {
   std::string bases1, stems1;
   std::string bases2, stems2;
-  float match = 0.0f, indel = 0.0f;
-  float mismatchFrom = 0.0f, mismatchTo = 0.0f;
-  float gapFrom = 0.0f, gapTo = 0.0f;
+  ScoringModel scoring;
   float x = 0.0f, y = 0.0f;  // the point of the robustness figure
   // The rows of the reference alignment (PairwiseReference), empty when
   // the pair has none.

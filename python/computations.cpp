@@ -36,8 +36,8 @@ void ApplyBaseSpelling(ComputationInput& input, bool normalise) {
 Alignment Align(py::handle s1, py::handle s2, py::handle match, py::handle indel, py::handle mismatch,
                 py::handle gap, py::object progress, py::object cancel, bool normaliseBases) {
   ComputationInput input;
-  input.match = ScoreArgument("match", InputField::kMatch, match);
-  input.indel = ScoreArgument("indel", InputField::kIndel, indel);
+  input.scoring.fixed.match = ScoreArgument("match", InputField::kMatch, match);
+  input.scoring.fixed.indel = ScoreArgument("indel", InputField::kIndel, indel);
   const float x = ScoreArgument("mismatch", InputField::kPointMismatch, mismatch);
   const float y = ScoreArgument("gap", InputField::kPointGap, gap);
   PutStructures(input, StructureArgument("s1", s1), StructureArgument("s2", s2));
@@ -62,11 +62,12 @@ std::unique_ptr<Decomposition> Decompose(py::handle s1, py::handle s2, py::handl
                                          py::handle mismatch, py::handle gap, py::handle reference,
                                          py::object progress, py::object cancel, bool normaliseBases) {
   ComputationInput input;
-  input.match = ScoreArgument("match", InputField::kMatch, match);
-  input.indel = ScoreArgument("indel", InputField::kIndel, indel);
-  std::tie(input.mismatchFrom, input.mismatchTo) =
+  ScoringModel& scoring = input.scoring;
+  scoring.fixed.match = ScoreArgument("match", InputField::kMatch, match);
+  scoring.fixed.indel = ScoreArgument("indel", InputField::kIndel, indel);
+  std::tie(scoring.x.from, scoring.x.to) =
       RangeArgument("mismatch", InputField::kMismatchFrom, InputField::kMismatchTo, mismatch);
-  std::tie(input.gapFrom, input.gapTo) = RangeArgument("gap", InputField::kGapFrom, InputField::kGapTo, gap);
+  std::tie(scoring.y.from, scoring.y.to) = RangeArgument("gap", InputField::kGapFrom, InputField::kGapTo, gap);
   CheckRanges(input);  // before any file is read, as zenphal-cli does
   auto result = std::make_unique<Decomposition>();
   result->first = StructureArgument("s1", s1);
@@ -102,12 +103,25 @@ std::unique_ptr<Decomposition> Decompose(py::handle s1, py::handle s2, py::handl
   return result;
 }
 
+// A default of the scoring model as a keyword argument's default: a whole
+// number as an int (the signature shows "(0, 2)"), else a float.
+py::object DefaultScore(float value) {
+  if (value == static_cast<float>(static_cast<int>(value))) return py::int_(static_cast<int>(value));
+  return py::float_(static_cast<double>(value));
+}
+
 }  // namespace
 
 void BindComputations(py::module_& m) {
   BindResults(m);
-  m.def("align", &Align, py::arg("s1"), py::arg("s2"), py::kw_only(), py::arg("match") = 1.0,
-        py::arg("indel") = 0.5, py::arg("mismatch"), py::arg("gap"), py::arg("progress") = py::none(),
+  const ScoringModel defaults;
+  const auto defaultRange = [](const ScoreRange& r) {
+    return py::make_tuple(DefaultScore(r.from), DefaultScore(r.to));
+  };
+  m.def("align", &Align, py::arg("s1"), py::arg("s2"), py::kw_only(),
+        py::arg("match") = static_cast<double>(defaults.fixed.match),
+        py::arg("indel") = static_cast<double>(defaults.fixed.indel), py::arg("mismatch"), py::arg("gap"),
+        py::arg("progress") = py::none(),
         py::arg("cancel") = py::none(), py::arg("normalise_bases") = false,
         R"doc(The optimal alignment of two structures at one point of the score plane.
 
@@ -128,8 +142,10 @@ if given, is called every few milliseconds; when it returns true the
 alignment stops and zenphal.Cancelled is raised (a threading.Event's is_set
 will do). Ctrl-C stops it with KeyboardInterrupt. An exception raised by
 either callable stops the alignment and propagates.)doc");
-  m.def("decompose", &Decompose, py::arg("s1"), py::arg("s2"), py::kw_only(), py::arg("match") = 1.0,
-        py::arg("indel") = 0.5, py::arg("mismatch") = py::make_tuple(0, 2), py::arg("gap") = py::make_tuple(0, 2),
+  m.def("decompose", &Decompose, py::arg("s1"), py::arg("s2"), py::kw_only(),
+        py::arg("match") = static_cast<double>(defaults.fixed.match),
+        py::arg("indel") = static_cast<double>(defaults.fixed.indel), py::arg("mismatch") = defaultRange(defaults.x),
+        py::arg("gap") = defaultRange(defaults.y),
         py::arg("reference") = py::none(), py::arg("progress") = py::none(), py::arg("cancel") = py::none(),
         py::arg("normalise_bases") = false,
         R"doc(Divides the rectangle of (mismatch, gap) scores into polygons, one per optimal alignment.

@@ -190,15 +190,19 @@ notebook shows it as its labelled picture.)doc");
   c.attr("__module__") = "zenphal";
   c.def_property_readonly("first", [](const Decomposition& d) { return d.first; }, "The first structure.");
   c.def_property_readonly("second", [](const Decomposition& d) { return d.second; }, "The second structure.");
-  c.def_property_readonly("match", [](const Decomposition& d) { return Shortest(d.computation->Input().match); },
+  c.def_property_readonly("match",
+                          [](const Decomposition& d) { return Shortest(d.computation->Input().scoring.fixed.match); },
                           "The match score.");
-  c.def_property_readonly("indel", [](const Decomposition& d) { return Shortest(d.computation->Input().indel); },
+  c.def_property_readonly("indel",
+                          [](const Decomposition& d) { return Shortest(d.computation->Input().scoring.fixed.indel); },
                           "The indel score.");
   c.def_property_readonly("mismatch", [](const Decomposition& d) {
-    return py::make_tuple(Shortest(d.computation->Input().mismatchFrom), Shortest(d.computation->Input().mismatchTo));
+    const ScoreRange& r = d.computation->Input().scoring.x;
+    return py::make_tuple(Shortest(r.from), Shortest(r.to));
   }, "The mismatch score range (from, to): the rectangle's horizontal side.");
   c.def_property_readonly("gap", [](const Decomposition& d) {
-    return py::make_tuple(Shortest(d.computation->Input().gapFrom), Shortest(d.computation->Input().gapTo));
+    const ScoreRange& r = d.computation->Input().scoring.y;
+    return py::make_tuple(Shortest(r.from), Shortest(r.to));
   }, "The gap score range (from, to): the rectangle's vertical side.");
   c.def_property_readonly("polygons", [](const Decomposition& d) { return d.polygons; },
                           "The polygons in order of discovery, numbered from 1 as in the report.");
@@ -308,8 +312,8 @@ reference on a colour-blind safe scale, with the scale beside the picture, as
     const ComputationInput& in = d.computation->Input();
     return Utf8Text("<zenphal.Decomposition '" + Title(d.first, "RNA1") + "' and '" + Title(d.second, "RNA2") +
                     "': " + Counted(d.polygons.size(), "polygon") + " over mismatch [" +
-                    ScoreTextOf(in.mismatchFrom) + ", " + ScoreTextOf(in.mismatchTo) + "] x gap [" +
-                    ScoreTextOf(in.gapFrom) + ", " + ScoreTextOf(in.gapTo) + "]>");
+                    ScoreTextOf(in.scoring.x.from) + ", " + ScoreTextOf(in.scoring.x.to) + "] x gap [" +
+                    ScoreTextOf(in.scoring.y.from) + ", " + ScoreTextOf(in.scoring.y.to) + "]>");
   });
 }
 

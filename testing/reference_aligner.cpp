@@ -7,8 +7,9 @@
 
 namespace zenphal {
 
-CReferenceAligner::CReferenceAligner(const CRnaStructure& first_, const CRnaStructure& second_, float matchScore_, float indelScore_)
-    : PointAligner(matchScore_, indelScore_), first(first_), second(second_) {
+CReferenceAligner::CReferenceAligner(const CRnaStructure& first_, const CRnaStructure& second_,
+                                     const ScoringModel& model)
+    : PointAligner(model), first(first_), second(second_) {
   CheckAlignableLengths(first, second);
   const size_t cells = static_cast<size_t>(first.length + 1) * static_cast<size_t>(second.length + 1);
   try {
@@ -31,10 +32,11 @@ float CReferenceAligner::AlignIntervals(int start1, int end1, int start2, int en
   DpCell* A = alignTable.data();
   DpCell* D = deleteTable.data();
   DpCell* I = insertTable.data();
-  const double x = mismatchScore;
-  const double y = gapScore;
-  const double match = matchScore;
-  const double indel = indelScore;
+  const PointScores& scores = Scores();
+  const double x = scores.mismatch;
+  const double y = scores.gap;
+  const double match = scores.match;
+  const double indel = scores.indel;
   const auto set = [](DpCell& cell, double value, char letter) {
     cell.score = static_cast<float>(value);
     cell.letter = letter;
@@ -42,8 +44,8 @@ float CReferenceAligner::AlignIntervals(int start1, int end1, int start2, int en
 
   // Border: one gap along each edge.
   A[0].score = 0.0f;
-  D[0].score = -gapScore;
-  I[0].score = -gapScore;
+  D[0].score = -scores.gap;
+  I[0].score = -scores.gap;
   for (int m = 1; m <= L1; ++m) {
     set(D[m * W], D[(m - 1) * W].score - indel, 'D');
     A[m * W] = D[m * W];  // letter D: the border is one deletion gap

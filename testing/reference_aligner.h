@@ -18,7 +18,7 @@ namespace zenphal {
 // (counts and column counts are 16-bit) or the tables cannot be allocated.
 class CReferenceAligner : public PointAligner {
  public:
-  CReferenceAligner(const CRnaStructure& first, const CRnaStructure& second, float matchScore, float indelScore);
+  CReferenceAligner(const CRnaStructure& first, const CRnaStructure& second, const ScoringModel& model);
 
   void Compute(CAlignment& record) override;
 

@@ -138,7 +138,7 @@ TEST(AlignerExamples, RecordScoreMatchesTheTableAtManyPoints) {
   const auto& table = ExampleTable();
   const CRnaStructure a(table[0].bases, table[0].stems);
   const CRnaStructure b(table[1].bases, table[1].stems);
-  CAligner aligner(a, b, 1.0f, 0.5f);
+  CAligner aligner(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}});
   for (float x : {0.0f, 0.3f, 1.7f, 5.0f}) {
     for (float y : {0.0f, 0.25f, 2.0f, 9.0f}) {
       aligner.SetPoint(x, y);
@@ -154,17 +154,17 @@ TEST(AlignerExamples, RecordScoreMatchesTheTableAtManyPoints) {
 
 TEST(AlignerScores, SetPointClampsNegativeValues) {
   const CRnaStructure s("A", "");
-  CAligner aligner(s, s, 2.0f, 1.0f);
-  EXPECT_EQ(aligner.mismatchScore, 1.0f);
-  EXPECT_EQ(aligner.gapScore, 4.0f);
+  CAligner aligner(s, s, ScoringModel{.fixed = {.match = 2.0f, .indel = 1.0f}});
+  EXPECT_EQ(aligner.Scores().mismatch, 1.0f);
+  EXPECT_EQ(aligner.Scores().gap, 4.0f);
   aligner.SetPoint(-2.0f, -0.5f);
-  EXPECT_EQ(aligner.mismatchScore, 0.0f);
-  EXPECT_EQ(aligner.gapScore, 0.0f);
+  EXPECT_EQ(aligner.Scores().mismatch, 0.0f);
+  EXPECT_EQ(aligner.Scores().gap, 0.0f);
 }
 
 TEST(AlignerScores, EqualScoreLines) {
   const CRnaStructure s("A", "");
-  CAligner aligner(s, s, 2.0f, 1.0f);
+  CAligner aligner(s, s, ScoringModel{.fixed = {.match = 2.0f, .indel = 1.0f}});
   CAlignment a, b;
   a.matchCount = 4;
   b.indelCount = 3;
@@ -184,6 +184,58 @@ TEST(AlignerScores, EqualScoreLines) {
   EXPECT_EQ(line.xValue, -2.0f);
 }
 
+// Two records checkable by hand, read through the default model (match 1,
+// indel 0.5, x = mismatch, y = gap):
+//   a: 10 matches, 2 mismatches, 4 gap columns in 2 gaps: 10 - 2x - 2 - 2y
+//   b:  8 matches, 0 mismatches, 8 gap columns in 1 gap:   8      - 4 -  y
+// They tie where 4 - 2x - y = 0: on y = -2x + 4.
+TEST(ScoringModelScores, ScoreEqualScoreLineAndPreferenceByHand) {
+  CAlignment a, b;
+  a.matchCount = 10, a.mismatchCount = 2, a.indelCount = 4, a.gapCount = 2;
+  b.matchCount = 8, b.indelCount = 8, b.gapCount = 1;
+  const ScoringModel model;
+  EXPECT_EQ(model.ScoreAt(a, 0.5f, 1.0f), 5.0);
+  EXPECT_EQ(model.ScoreAt(b, 0.5f, 1.0f), 3.0);
+  EXPECT_EQ(ScoreOf(a, PointScores{.match = 1.0f, .indel = 0.5f, .mismatch = 0.5f, .gap = 1.0f}), 5.0);
+  ScoreLine line;
+  model.EqualScoreLine(line, a, b);
+  EXPECT_FALSE(line.vertical);
+  EXPECT_EQ(line.slope, -2.0f);
+  EXPECT_EQ(line.intercept, 4.0f);
+  EXPECT_EQ(model.ScoreDifferenceAt(a, b, 1.0, 2.0), 0.0);
+  // At (1, 2) both score 2; just to the right b (no mismatches) is optimal.
+  EXPECT_EQ(model.ScoreAt(a, 1.0f, 2.0f), 2.0);
+  EXPECT_EQ(model.ScoreAt(b, 1.0f, 2.0f), 2.0);
+  EXPECT_GT(model.ScoreAt(b, 1.1f, 2.0f), model.ScoreAt(a, 1.1f, 2.0f));
+  EXPECT_TRUE(model.Prefers(b, a));
+  EXPECT_FALSE(model.Prefers(a, b));
+  // Equal gap counts: a vertical line. c = 3 - 3x - y, d = 1 - x - y: x = 1.
+  CAlignment c, d;
+  c.matchCount = 3, c.mismatchCount = 3, c.gapCount = 1;
+  d.matchCount = 1, d.mismatchCount = 1, d.gapCount = 1;
+  model.EqualScoreLine(line, c, d);
+  EXPECT_TRUE(line.vertical);
+  EXPECT_EQ(line.xValue, 1.0f);
+  EXPECT_FALSE(model.InParallel(c, d));
+  // The aligner scores through its model at its current point.
+  const CRnaStructure s("A", "");
+  CAligner aligner(s, s, model);
+  aligner.SetPoint(0.5f, 1.0f);
+  EXPECT_EQ(aligner.ScoreOf(a), 5.0);
+  // Another plane, x = match and y = gap (mismatch 1, indel 0.5 fixed):
+  // a - b = 2x - 2 + 2 - y, so they tie on y = 2x.
+  ScoringModel matchGap;
+  matchGap.plane = Plane{ScoreKind::kMatch, ScoreKind::kGap};
+  matchGap.fixed = PointScores{.match = 0.0f, .indel = 0.5f, .mismatch = 1.0f, .gap = 0.0f};
+  EXPECT_EQ(matchGap.ScoreAt(a, 1.0f, 1.0f), 4.0);
+  matchGap.EqualScoreLine(line, a, b);
+  EXPECT_FALSE(line.vertical);
+  EXPECT_EQ(line.slope, 2.0f);
+  EXPECT_EQ(line.intercept, 0.0f);
+  // Just to the right (a larger match score) a, with more matches, wins.
+  EXPECT_TRUE(matchGap.Prefers(a, b));
+}
+
 TEST(AlignerCounting, InconsistentColumnIsAnInternalError) {
   // A paired base over an unpaired one never comes out of the recurrences;
   // counting one must fail loudly rather than produce counts.
@@ -200,7 +252,7 @@ TEST(AlignerCounting, InconsistentColumnIsAnInternalError) {
 TEST(AlignerLimits, StructuresTooLongTogetherAreRejected) {
   const CRnaStructure a(std::string(20000, 'A'), "");
   const CRnaStructure b(std::string(12768, 'C'), "");
-  EXPECT_THROW(CAligner(a, b, 1.0f, 0.5f), InputError);
+  EXPECT_THROW(CAligner(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}}), InputError);
 }
 
 }  // namespace

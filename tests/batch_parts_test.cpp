@@ -110,7 +110,8 @@ PairSummary ASummary() {
   s.pointPolygon = 2;
   s.robustness = 0.9375;
   s.optimalAtPoint = 1;
-  s.input = {"GGGAAACCC", "0 8 3", "GGAAACCC", "0 7 2", 1.0f, 0.5f, 0.0f, 2.0f, 0.1f, 2.0f, 1.0f, 1.05f};
+  s.input = {"GGGAAACCC", "0 8 3", "GGAAACCC", "0 7 2",
+             ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}, .x = {0.0f, 2.0f}, .y = {0.1f, 2.0f}}, 1.0f, 1.05f};
   return s;
 }
 
@@ -130,7 +131,7 @@ TEST(PairSummaryRecord, ReadsBackAsWrittenAndSaysWhatDiffers) {
 
   PairInput other = s.input;
   EXPECT_EQ(PairInputDifference(s.input, other), std::nullopt);
-  other.mismatchTo = 5.0f;
+  other.scoring.x.to = 5.0f;
   EXPECT_EQ(PairInputDifference(s.input, other), "the mismatch score range: 0,2 there, 0,5 now");
   other = s.input;
   other.stems2 = "";

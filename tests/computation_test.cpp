@@ -33,10 +33,67 @@ std::optional<InputField> RejectedField(F&& call) {
 
 TEST(ComputationInput, DefaultsAreTheValuesOfTheDefaultTexts) {
   const ScoreTexts texts;
-  ComputationInput read;
-  read.match = read.indel = read.mismatchFrom = read.mismatchTo = read.gapFrom = read.gapTo = -7.0f;
+  ScoringModel read;
+  read.fixed.match = read.fixed.indel = read.x.from = read.x.to = read.y.from = read.y.to = -7.0f;
   ReadScores(texts, read);
-  EXPECT_EQ(read, ComputationInput{});
+  EXPECT_EQ(read, ScoringModel{});
+  EXPECT_EQ(ComputationInput{}.scoring, ScoringModel{});
+}
+
+TEST(ScoringModel, DefaultsAreTheFirstDesignsPlaneAndScores) {
+  const ScoringModel m;
+  EXPECT_EQ(m.plane, kMismatchGapPlane);
+  EXPECT_EQ(m.plane.x, ScoreKind::kMismatch);
+  EXPECT_EQ(m.plane.y, ScoreKind::kGap);
+  EXPECT_EQ(m.mode, AlignmentMode::kGlobal);
+  EXPECT_EQ(m.fixed.match, 1.0f);
+  EXPECT_EQ(m.fixed.indel, 0.5f);
+  EXPECT_EQ(m.x, (ScoreRange{0.0f, 2.0f}));
+  EXPECT_EQ(m.y, (ScoreRange{0.0f, 2.0f}));
+  EXPECT_EQ(FirstFault(m), std::nullopt);
+  // The four scores at a point: the fixed two from the model, the plane's
+  // from the point; the largest each takes in the rectangle.
+  EXPECT_EQ(m.At(0.25f, 3.0f), (PointScores{.match = 1.0f, .indel = 0.5f, .mismatch = 0.25f, .gap = 3.0f}));
+  EXPECT_EQ(m.Largest(ScoreKind::kMatch), 1.0f);
+  EXPECT_EQ(m.Largest(ScoreKind::kGap), 2.0f);
+  // The score fields in the dialogs' order.
+  ScoringModel fields;
+  std::vector<InputField> order;
+  for (const auto& [id, value] : ScoreFieldValues(fields)) order.push_back(id);
+  EXPECT_EQ(order, (std::vector<InputField>{InputField::kMatch, InputField::kIndel, InputField::kMismatchFrom,
+                                            InputField::kMismatchTo, InputField::kGapFrom, InputField::kGapTo}));
+}
+
+TEST(ScoringModel, ChecksThePlaneThenTheXRangeThenTheYRange) {
+  ScoringModel m;
+  m.x = {2.0f, 2.0f};
+  m.y = {5.0f, 1.0f};
+  auto fault = FirstFault(m);
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(fault->what, ModelFault::What::kRange);
+  EXPECT_EQ(fault->kind, ScoreKind::kMismatch);
+  EXPECT_EQ(fault->range, RangeFault::kEmptyOrInverted);
+  m.x = {0.0f, 2.0f};
+  fault = FirstFault(m);
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(fault->kind, ScoreKind::kGap);
+  // A plane that names one score twice comes first, and is told at its field.
+  m.plane = Plane{ScoreKind::kGap, ScoreKind::kGap};
+  fault = FirstFault(m);
+  ASSERT_TRUE(fault);
+  EXPECT_EQ(fault->what, ModelFault::What::kPlane);
+  EXPECT_EQ(RejectedField([&] { CheckRanges(m); }), InputField::kGapFrom);
+  // Another plane: its ranges are named and checked by their scores.
+  m.plane = Plane{ScoreKind::kIndel, ScoreKind::kGap};
+  m.y = {0.0f, 2.0f};
+  m.x = {1.0f, 1.005f};
+  try {
+    CheckRanges(m);
+    FAIL() << "accepted an indel range of 0.005";
+  } catch (const FieldError& e) {
+    EXPECT_EQ(e.field, InputField::kIndel);
+    EXPECT_TRUE(std::string(e.what()).starts_with("indel score range [1, 1.004] is narrower than 0.01")) << e.what();
+  }
 }
 
 TEST(ComputationInput, ScoreErrorsNameTheFieldAndKeepTheText) {
@@ -44,7 +101,7 @@ TEST(ComputationInput, ScoreErrorsNameTheFieldAndKeepTheText) {
   texts.indel = " 1e3";
   try {
     ComputationInput in;
-    ReadScores(texts, in);
+    ReadScores(texts, in.scoring);
     FAIL() << "accepted 1e3";
   } catch (const FieldError& e) {
     EXPECT_EQ(e.field, InputField::kIndel);
@@ -54,7 +111,7 @@ TEST(ComputationInput, ScoreErrorsNameTheFieldAndKeepTheText) {
   // The first wrong field is the one named, and nothing is changed.
   texts.match = "x";
   ComputationInput in;
-  EXPECT_EQ(RejectedField([&] { ReadScores(texts, in); }), InputField::kMatch);
+  EXPECT_EQ(RejectedField([&] { ReadScores(texts, in.scoring); }), InputField::kMatch);
   EXPECT_EQ(in, ComputationInput{});
 }
 
@@ -72,10 +129,10 @@ TEST(ComputationInput, RangesAreCheckedByRange) {
   };
   for (const auto& c : cases) {
     ComputationInput in;
-    in.mismatchFrom = c.mismatchFrom;
-    in.mismatchTo = c.mismatchTo;
-    in.gapFrom = c.gapFrom;
-    in.gapTo = c.gapTo;
+    in.scoring.x.from = c.mismatchFrom;
+    in.scoring.x.to = c.mismatchTo;
+    in.scoring.y.from = c.gapFrom;
+    in.scoring.y.to = c.gapTo;
     EXPECT_EQ(RejectedField([&] { CheckRanges(in); }), c.field) << c.mismatchFrom << " " << c.gapTo;
   }
 }
@@ -101,7 +158,7 @@ TEST(ComputationInput, RangeMessagesWriteTheEndsAsTheReportsDo) {
             "mismatch score range [0, inf] is not finite");
   // CheckRanges throws that text, naming the range's first field.
   ComputationInput in;
-  in.gapTo = ParseScoreText("0.005");
+  in.scoring.y.to = ParseScoreText("0.005");
   try {
     CheckRanges(in);
     FAIL() << "accepted a gap range of 0.005";
@@ -127,14 +184,14 @@ TEST(Computation, StructureErrorsNameTheStructureByItsLabel) {
   EXPECT_EQ(RejectedField([&] { Computation c(in); }), InputField::kRna1);
   // The ranges are checked before anything is built.
   in = Trnas();
-  in.gapTo = 0.0f;
+  in.scoring.y.to = 0.0f;
   EXPECT_EQ(RejectedField([&] { Computation c(in); }), InputField::kGapFrom);
 }
 
 TEST(Computation, PointQueryAndReportsOfTheTrnas) {
   ComputationInput in = Trnas();
-  in.match = 2.0f;
-  in.indel = 1.0f;
+  in.scoring.fixed.match = 2.0f;
+  in.scoring.fixed.indel = 1.0f;
   Computation c(in);
   EXPECT_FALSE(c.HasRun());
   const PointResult p = c.AlignAt(1.0f, 4.0f);
@@ -156,9 +213,39 @@ TEST(Computation, RunDecomposesTheRectangle) {
   EXPECT_NE(DecompositionJsonText(c).find("\"aligner_calls\": 381"), std::string::npos);
 }
 
+// The default model writes the fields it always has; another plane is
+// named and read back; a plane or a mode no model has is refused.
+TEST(DocumentFile, ScoringModelIsWrittenAndReadWhole) {
+  const std::string plain = DocumentToJson(Trnas());
+  EXPECT_EQ(plain.find("\"plane\""), std::string::npos);
+  EXPECT_EQ(plain.find("\"mode\""), std::string::npos);
+  EXPECT_NE(plain.find("\"match\": 1.0,\n  \"indel\": 0.5,\n  \"mismatch_range\": [\n    0.0,\n    2.0\n  ],\n  \"gap_range\""),
+            std::string::npos)
+      << plain;
+  ComputationInput in = Trnas();
+  in.scoring.plane = Plane{ScoreKind::kIndel, ScoreKind::kGap};
+  in.scoring.fixed = PointScores{.match = 1.0f, .indel = 0.0f, .mismatch = 1.5f, .gap = 0.0f};
+  in.scoring.x = ScoreRange{0.25f, 3.0f};
+  const std::string text = DocumentToJson(in);
+  EXPECT_NE(text.find("\"plane\": [\n    \"indel\",\n    \"gap\"\n  ],\n  \"match\": 1.0,\n  \"mismatch\": 1.5,\n"
+                      "  \"indel_range\": [\n    0.25,\n    3.0\n  ],\n  \"gap_range\""),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(DocumentFromJson(text), in);
+  std::string twice = text;
+  twice.replace(twice.find("\"indel\","), 8, "\"gap\",");
+  EXPECT_THROW(DocumentFromJson(twice), InputError);
+  std::string moded = plain;
+  moded.replace(moded.find("\"version\": 1,"), 13, "\"version\": 1,\n  \"mode\": \"sideways\",");
+  EXPECT_THROW(DocumentFromJson(moded), InputError);
+  moded = plain;
+  moded.replace(moded.find("\"version\": 1,"), 13, "\"version\": 1,\n  \"mode\": \"global\",");
+  EXPECT_EQ(DocumentFromJson(moded), Trnas());
+}
+
 TEST(DocumentFile, RoundTripKeepsTheInputAndRefusesOthers) {
   ComputationInput in = Trnas();
-  in.mismatchTo = 0.7f;  // no short binary form
+  in.scoring.x.to = 0.7f;  // no short binary form
   EXPECT_EQ(DocumentFromJson(DocumentToJson(in)), in);
   EXPECT_THROW(DocumentFromJson("{\"format\": \"something else\"}"), InputError);
   EXPECT_THROW(DocumentFromJson("not json"), InputError);

@@ -61,10 +61,10 @@ void ExpectSameRecord(const CAlignment& expected, const CAlignment& actual, cons
 // points given.
 void ExpectSameAtPoints(const CRnaStructure& a, const CRnaStructure& b, float match, float indel,
                         const std::vector<std::pair<float, float>>& points, const std::string& what) {
-  CReferenceAligner reference(a, b, match, indel);
+  CReferenceAligner reference(a, b, ScoringModel{.fixed = {.match = match, .indel = indel}});
   std::vector<std::unique_ptr<CAligner>> fast;
   for (const Variant& v : Variants()) {
-    fast.push_back(std::make_unique<CAligner>(a, b, match, indel));
+    fast.push_back(std::make_unique<CAligner>(a, b, ScoringModel{.fixed = {.match = match, .indel = indel}}));
     fast.back()->SetFillKernel(v.kernel);
     fast.back()->SetThreadCount(v.threads);
   }
@@ -80,6 +80,37 @@ void ExpectSameAtPoints(const CRnaStructure& a, const CRnaStructure& b, float ma
       ExpectSameRecord(expected, actual,
                        what + " at (" + std::to_string(x) + ", " + std::to_string(y) + "), " +
                            FillKernelName(v.kernel) + ", " + std::to_string(v.threads) + " threads");
+    }
+  }
+}
+
+// On planes other than mismatch x gap the region is no hint (the lattice's
+// bounds are not proven there): the fast aligner fills without it and stays
+// the reference, bit for bit.
+TEST(FastAligner, OtherPlanesAsTheReference) {
+  const CRnaStructure a = Example(5), b = Example(6);
+  for (const Plane plane :
+       {Plane{ScoreKind::kMatch, ScoreKind::kGap}, Plane{ScoreKind::kIndel, ScoreKind::kMismatch}}) {
+    ScoringModel model;
+    model.plane = plane;
+    model.fixed = PointScores{.match = 1.0f, .indel = 0.5f, .mismatch = 1.0f, .gap = 2.0f};
+    model.fixed.Of(plane.x) = model.fixed.Of(plane.y) = 0.0f;
+    CReferenceAligner reference(a, b, model);
+    CAligner fast(a, b, model);
+    fast.ExpectRegion(0.0f, 2.0f, 0.0f, 2.0f);
+    std::mt19937 random(21);
+    std::uniform_real_distribution<float> coordinate(0.0f, 2.0f);
+    for (int i = 0; i < 8; ++i) {
+      const float x = coordinate(random), y = coordinate(random);
+      reference.SetPoint(x, y);
+      fast.SetPoint(x, y);
+      CAlignment expected, actual;
+      reference.Compute(expected);
+      fast.Compute(actual);
+      ExpectSameRecord(expected, actual,
+                       std::string(ScoreKindName(plane.x)) + " x " + ScoreKindName(plane.y) + " at (" +
+                           std::to_string(x) + ", " + std::to_string(y) + ")");
+      EXPECT_EQ(fast.ScoreOf(actual), reference.ScoreOf(expected));
     }
   }
 }
@@ -136,8 +167,8 @@ TEST(FastAligner, ExamplePairsAsTheReference) {
 
 TEST(FastAligner, AlignIntervalsGivesTheReferenceScoreAndWholeRows) {
   const CRnaStructure a = Example(5), b = Example(6);
-  CReferenceAligner reference(a, b, 1.0f, 0.5f);
-  CAligner fast(a, b, 1.0f, 0.5f);
+  CReferenceAligner reference(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}});
+  CAligner fast(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}});
   for (const auto& [x, y] : std::vector<std::pair<float, float>>{{1.0f, 1.0f}, {0.3f, 2.0f}}) {
     reference.SetPoint(x, y);
     fast.SetPoint(x, y);
@@ -200,8 +231,8 @@ TEST_P(ExamplePairDecomposition, FastPathAsTheStraightforwardOne) {
   const bool small = (row1 <= 2 && row2 <= 2) || (row1 >= 5 && row2 >= 5 && row1 != row2);
   if (kSlowBuild && !small) GTEST_SKIP() << "too slow under the sanitizers";
   const CRnaStructure a = Example(row1), b = Example(row2);
-  CReferenceAligner reference(a, b, 1.0f, 0.5f);
-  CAligner fast(a, b, 1.0f, 0.5f);
+  CReferenceAligner reference(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}});
+  CAligner fast(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}});
   CDecomposition expected, actual;
   // The reference with the cache: the cache's own test is below, and every
   // probe without it would make this test too slow for the 5S pairs.
@@ -232,7 +263,7 @@ TEST(ProbeCache, SameDecompositionFewerComputations) {
       kSlowBuild ? std::vector<std::pair<int, int>>{{1, 2}} : std::vector<std::pair<int, int>>{{1, 2}, {5, 6}};
   for (const auto& [row1, row2] : pairs) {
     const CRnaStructure a = Example(row1), b = Example(row2);
-    CAligner aligner(a, b, 1.0f, 0.5f);
+    CAligner aligner(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}});
     CDecomposition withCache, withoutCache;
     Decompose(withoutCache, aligner, false);
     Decompose(withCache, aligner, true);
@@ -246,7 +277,7 @@ TEST(ProbeCache, ExampleCallCounts) {
   // The search's own count of aligner calls, as the JSON file reports it,
   // and the distinct points behind it.
   const CRnaStructure a = Example(5), b = Example(6);
-  CAligner aligner(a, b, 1.0f, 0.5f);
+  CAligner aligner(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}});
   CDecomposition d;
   Decompose(d, aligner, true);
   // 355 probes of the walk and 26 of the certificate, whose vertices the

@@ -89,9 +89,9 @@ TEST(ScoreLimits, DocumentsAndSearchHoldTheDialogsLimits) {
   ComputationInput input;
   input.first.bases = input.second.bases = "GGGAAACCC";
   input.first.typedStems = input.second.typedStems = "0 8 3";
-  input.match = kLargestScore;
+  input.scoring.fixed.match = kLargestScore;
   // The largest score a dialog takes goes into a document and comes back.
-  EXPECT_EQ(DocumentFromJson(DocumentToJson(input)).match, kLargestScore);
+  EXPECT_EQ(DocumentFromJson(DocumentToJson(input)).scoring.fixed.match, kLargestScore);
   std::string doc = DocumentToJson(input);
   const size_t at = doc.find("\"match\": ") + 9;
   const std::string tooLarge = doc.substr(0, at) + "3e38" + doc.substr(doc.find(',', at));
@@ -110,7 +110,7 @@ TEST(ScoreLimits, DocumentsAndSearchHoldTheDialogsLimits) {
   // Point queries still answer.
   EXPECT_EQ(computation.AlignAt(1.0f, 1.0f).record.matchCount, 9);
   // Ordinary scores run as ever.
-  input.match = 1.0f;
+  input.scoring.fixed.match = 1.0f;
   Computation ordinary(input);
   ordinary.Run();
   EXPECT_TRUE(ordinary.HasRun());

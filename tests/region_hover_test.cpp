@@ -26,7 +26,7 @@ TEST(RegionHover, TheQueryNamesARegionTheHoverNames) {
     const ExampleRow& b = ExampleTable()[static_cast<size_t>(c.second - 1)];
     input.first.bases = a.bases, input.first.typedStems = a.stems;
     input.second.bases = b.bases, input.second.typedStems = b.stems;
-    input.mismatchTo = c.mismatchTo, input.gapTo = c.gapTo;
+    input.scoring.x.to = c.mismatchTo, input.scoring.y.to = c.gapTo;
     Computation computation(input);
     computation.Run();
     const CDecomposition& d = computation.Decomposition();

@@ -20,13 +20,9 @@
 #include "engine/fill/nesting_bounds.h"
 #include "engine/fill/pair_schedule.h"
 #include "engine/rna_structure.h"
+#include "engine/scoring_model.h"
 
 namespace zenphal {
-
-// The four scores of one point, as the fills read them.
-struct PointScores {
-  float match, indel, mismatch, gap;
-};
 
 class FastAligner {
  public:
@@ -54,6 +50,8 @@ class FastAligner {
   void SetSinglePointBoundsFrom(double cells);
   // Compute throws Cancelled soon after the flag is set (null: never).
   void SetCancelFlag(const std::atomic<bool>* flag) { cancel_ = flag; }
+  // A region of the mismatch x gap plane (the lattice's nodes are points of
+  // that plane; CAligner passes no region of another).
   void ExpectRegion(float mismatchFrom, float mismatchTo, float gapFrom, float gapTo);
   double LastCells() const { return cells_; }
 

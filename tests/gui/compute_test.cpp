@@ -237,7 +237,7 @@ class ComputeTest : public QObject {
     QVERIFY(PixelOf(view_, 350, 300) != qRgb(20, 20, 200));
     // The command line ends the report's last line too.
     QCOMPARE(report.toLatin1() + "\r\n", RunCli({"align", "example:5", "example:6", "--at", "1,1"}));
-    QCOMPARE(doc_->GetComputation().Aligner().mismatchScore, 1.0f);
+    QCOMPARE(doc_->GetComputation().Aligner().Scores().mismatch, 1.0f);
 
     // The frame's corner pixels are inside; one pixel beyond is not.
     for (const QPoint outside : {QPoint(99, 300), QPoint(601, 300), QPoint(300, 49), QPoint(300, 551)}) {

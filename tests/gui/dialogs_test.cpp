@@ -122,7 +122,7 @@ class DialogsTest : public QObject {
     auto computation = dialog.TakeComputation();
     QVERIFY(computation);
     QCOMPARE(computation->First().sequence, dialog.m_strSequence1);
-    QCOMPARE(computation->Aligner().indelScore, 0.5f);
+    QCOMPARE(computation->Aligner().Scores().indel, 0.5f);
   }
 
   void InputDialogNormalisesBasesWhenAsked() {

@@ -132,7 +132,7 @@ class FrictionsTest : public QObject {
     s_->frame->UpdateFrameState();
     QVERIFY(!s_->frame->Command(kIdChangeScores)->isEnabled());
     ComputationInput first = SmallInput();
-    first.match = 0.7f;
+    first.scoring.fixed.match = 0.7f;
     s_->doc->Compute(BuildComputation(first), s_->view);
     s_->doc->SetModified(false);
     s_->frame->UpdateFrameState();
@@ -168,8 +168,8 @@ class FrictionsTest : public QObject {
     s_->frame->Command(kIdChangeScores)->trigger();
     QVERIFY(dialog.handled());
     ComputationInput expected = first;
-    expected.mismatchTo = 4.0f;
-    expected.gapTo = 3.5f;
+    expected.scoring.x.to = 4.0f;
+    expected.scoring.y.to = 3.5f;
     QCOMPARE(s_->doc->Input(), expected);  // the match score kept exactly, 0.7f
     QVERIFY(s_->doc->IsModified());
     QCOMPARE(s_->doc->Decomposition().Rectangle().mismatchTo, 4.0f);

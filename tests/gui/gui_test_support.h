@@ -114,8 +114,8 @@ inline ComputationInput SmallInput(float mismatchTo = 2.0f, float gapTo = 2.0f) 
   in.first.typedStems = "1 5 2 7 12 1 8 10 1 13 15 1";
   in.second.bases = "AGGUCAAGUCUCAC";
   in.second.typedStems = "1 5 1 7 12 2";
-  in.mismatchTo = mismatchTo;
-  in.gapTo = gapTo;
+  in.scoring.x.to = mismatchTo;
+  in.scoring.y.to = gapTo;
   return in;
 }
 

@@ -71,8 +71,8 @@ ComputationInput BoundedInput() {
   ComputationInput in;
   in.first.SetStructure(a);
   in.second.SetStructure(b);
-  in.mismatchTo = 6.0f;
-  in.gapTo = 6.0f;
+  in.scoring.x.to = 6.0f;
+  in.scoring.y.to = 6.0f;
   return in;
 }
 
@@ -153,7 +153,7 @@ class RobustnessTest : public QObject {
     long5s.first.typedStems = ExampleTable()[2].stems;
     long5s.second.bases = ExampleTable()[3].bases;
     long5s.second.typedStems = ExampleTable()[3].stems;
-    long5s.mismatchTo = long5s.gapTo = 10.0f;
+    long5s.scoring.x.to = long5s.scoring.y.to = 10.0f;
     OnModal<CProgressDlg> cancel(
         [](CProgressDlg* d) { FindControlAs<QPushButton>(d, kIdProgressCancel)->click(); }, 20000);
     QVERIFY_THROWS_EXCEPTION(Cancelled, doc_->Compute(BuildComputation(long5s), view_));
@@ -196,7 +196,7 @@ class RobustnessTest : public QObject {
     in.first.typedStems = ExampleTable()[1].stems;
     in.second.bases = ExampleTable()[0].bases;
     in.second.typedStems = ExampleTable()[0].stems;
-    in.match = 1000.0f;
+    in.scoring.fixed.match = 1000.0f;
     Put(path, QByteArray::fromStdString(DocumentToJson(in)));
     MessageCatcher message;
     CZENPHDoc* opened = app_->OpenDocumentFile(path);

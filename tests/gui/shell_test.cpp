@@ -282,7 +282,7 @@ class ShellTest : public QObject {
     QVERIFY(!app.OnFileSave(doc));
 
     ComputationInput input = TrnaInput();
-    input.match = 0.7f;  // not a short binary fraction: the file must keep the float exactly
+    input.scoring.fixed.match = 0.7f;  // not a short binary fraction: the file must keep the float exactly
     doc->Compute(BuildComputation(input), frame);
     QVERIFY(frame->Command(kIdFileSave)->isEnabled());
     QVERIFY(app.DoSave(doc, path));

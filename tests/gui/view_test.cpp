@@ -264,8 +264,8 @@ class ViewTest : public QObject {
     // Ranges from 0: the usual "(0,0)"; from elsewhere: their lower ends.
     QCOMPARE(OriginLabelText(CDecomposition()), QStringLiteral("(0,0)"));
     ComputationInput inner = SmallInput(1.5f, 3.0f);
-    inner.mismatchFrom = 0.5f;
-    inner.gapFrom = 1.0f;
+    inner.scoring.x.from = 0.5f;
+    inner.scoring.y.from = 1.0f;
     s_->doc->Compute(BuildComputation(inner), s_->view);
     QCOMPARE(OriginLabelText(s_->doc->Decomposition()), QStringLiteral("(0.500,1)"));
 

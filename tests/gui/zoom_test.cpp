@@ -195,8 +195,8 @@ class ZoomTest : public QObject {
     QVERIFY(made != s_->doc);
     QCOMPARE(made->Title(), QStringLiteral("ZENPH2"));
     ComputationInput expected = s_->doc->Input();
-    expected.mismatchTo = 1.0f;
-    expected.gapFrom = 1.0f;
+    expected.scoring.x.to = 1.0f;
+    expected.scoring.y.from = 1.0f;
     QCOMPARE(made->Input(), expected);
     QVERIFY(made->IsModified());
     QVERIFY(made->Decomposition().PolygonCount() > 0);
