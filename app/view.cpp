@@ -291,6 +291,8 @@ const DecompositionAgreement* CZENPHView::Agreement() const {
 
 PictureOptions CZENPHView::ShownPictureOptions() const {
   PictureOptions options = m_options.Picture();
+  // The plane of the decomposition shown (none before the first computation).
+  if (m_pDocument->HasComputation()) options.plane = m_pDocument->Input().scoring.plane;
   if (m_options.colourByAgreement) {
     if (const DecompositionAgreement* a = Agreement()) {
       options.agreement = AgreementValues(*a);
