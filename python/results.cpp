@@ -70,8 +70,8 @@ Returned by align() and Decomposition.align_at(); the same alignment as
   c.def_property_readonly("bottom",
                           [](const Alignment& a) { return BaseText(a.point.record.rows.BottomInReadingOrder()); },
                           "The second structure's row, '_' for a gap.");
-  c.def_property_readonly("x", [](const Alignment& a) { return Shortest(a.point.x); }, "The mismatch score.");
-  c.def_property_readonly("y", [](const Alignment& a) { return Shortest(a.point.y); }, "The gap score.");
+  c.def_property_readonly("x", [](const Alignment& a) { return Shortest(a.point.x); }, "The point's x: the mismatch score, or the plane's x score.");
+  c.def_property_readonly("y", [](const Alignment& a) { return Shortest(a.point.y); }, "The point's y: the gap score, or the plane's y score.");
   c.def("report", [](const Alignment& a) { return BaseText(a.report); },
         "The report the desktop's Result dialog shows and zenphal-cli align prints (lines end with CR LF).");
   c.def("to_json", [](const Alignment& a) { return Utf8Text(PointJsonText(a.point, a.scoring)); },
@@ -313,8 +313,9 @@ reference on a colour-blind safe scale, with the scale beside the picture, as
   c.def("__repr__", [](const Decomposition& d) {
     const ComputationInput& in = d.computation->Input();
     return Utf8Text("<zenphal.Decomposition '" + Title(d.first, "RNA1") + "' and '" + Title(d.second, "RNA2") +
-                    "': " + Counted(d.polygons.size(), "polygon") + " over mismatch [" +
-                    ScoreTextOf(in.scoring.x.from) + ", " + ScoreTextOf(in.scoring.x.to) + "] x gap [" +
+                    "': " + Counted(d.polygons.size(), "polygon") + " over " + ScoreKindName(in.scoring.plane.x) + " [" +
+                    ScoreTextOf(in.scoring.x.from) + ", " + ScoreTextOf(in.scoring.x.to) + "] x " +
+                    ScoreKindName(in.scoring.plane.y) + " [" +
                     ScoreTextOf(in.scoring.y.from) + ", " + ScoreTextOf(in.scoring.y.to) + "]>");
   });
 }
