@@ -291,6 +291,8 @@ const DecompositionAgreement* CZENPHView::Agreement() const {
 
 PictureOptions CZENPHView::ShownPictureOptions() const {
   PictureOptions options = m_options.Picture();
+  // The plane of the decomposition shown (none before the first computation).
+  if (m_pDocument->HasComputation()) options.plane = m_pDocument->Input().scoring.plane;
   if (m_options.colourByAgreement) {
     if (const DecompositionAgreement* a = Agreement()) {
       options.agreement = AgreementValues(*a);
@@ -377,9 +379,14 @@ void CZENPHView::mouseReleaseEvent(QMouseEvent* event) {
   QMenu menu(this);
   QAction* decompose = menu.addAction(QString::fromLatin1(kDecomposeAreaText));
   const std::optional<ParameterRectangle> area = AreaUnder(dragged);
-  decompose->setStatusTip(QStringLiteral("Mismatch score %1 to %2, gap score %3 to %4, in a new window")
-                              .arg(ScoreText(area->mismatchFrom), ScoreText(area->mismatchTo),
-                                   ScoreText(area->gapFrom), ScoreText(area->gapTo)));
+  // The plane's scores: "Mismatch score 0 to 1, gap score 0 to 2" on the default one.
+  const Plane plane = m_pDocument->HasComputation() ? m_pDocument->Input().scoring.plane : kMismatchGapPlane;
+  QString xName = QString::fromLatin1(ScoreKindName(plane.x));
+  xName[0] = xName[0].toUpper();
+  decompose->setStatusTip(QStringLiteral("%1 score %2 to %3, %4 score %5 to %6, in a new window")
+                              .arg(xName, ScoreText(area->mismatchFrom), ScoreText(area->mismatchTo),
+                                   QString::fromLatin1(ScoreKindName(plane.y)), ScoreText(area->gapFrom),
+                                   ScoreText(area->gapTo)));
   QAction* chosen = menu.exec(event->globalPosition().toPoint());
   band_->hide();
   if (chosen == decompose) DecomposeArea(dragged);

@@ -62,10 +62,11 @@ class ElapsedLine {
 }  // namespace
 
 int RunAlign(const AlignOptions& o) {
+  ReadScoreOptions(o.input.scores, false);  // the plane before the point
   const auto [xText, yText] = SplitPair(InputField::kPointMismatch, o.at);
   const float x = ReadScore(InputField::kPointMismatch, xText);
   const float y = ReadScore(InputField::kPointGap, yText);
-  Computation computation(ReadInput(o.input));
+  Computation computation(ReadInput(o.input, nullptr, true));
   computation.SetCancelFlag(InterruptFlag());
   PointResult point;
   {
@@ -74,7 +75,7 @@ int RunAlign(const AlignOptions& o) {
     point = computation.AlignAt(x, y);
   }
   // The report's last line ends as every other.
-  WriteStdout(o.json ? PointJsonText(point) : WithLineEnds(PointReportText(computation, point) + "\r\n", o.input.lineEnds));
+  WriteStdout(o.json ? PointJsonText(point, computation.Input().scoring) : WithLineEnds(PointReportText(computation, point) + "\r\n", o.input.lineEnds));
   return 0;
 }
 

@@ -51,7 +51,8 @@ void ReadPoint(const std::string& at, BatchPlan& plan) {
   plan.x = ReadScore(InputField::kPointMismatch, x);
   plan.y = ReadScore(InputField::kPointGap, y);
   if (plan.x < s.x.from || plan.x > s.x.to || plan.y < s.y.from || plan.y > s.y.to) {
-    throw FieldError(InputField::kPointMismatch, at, "lies outside the score rectangle (--mismatch, --gap)");
+    throw FieldError(InputField::kPointMismatch, at,
+                     "lies outside the score rectangle (" + OptionOf(s.plane.x) + ", " + OptionOf(s.plane.y) + ")");
   }
 }
 
@@ -236,14 +237,13 @@ void BatchCommand::Register(CLI::App& app) {
   command_->add_option("--out,-o", o.out, "The output folder (created if missing)")->required();
   command_->add_option("--summary", o.summary,
                        "The summary table (default: OUT/summary.tsv, OUT/summary-I-of-N.tsv with --shard)");
-  command_->add_option("--match", o.scores.match, "Match score")->capture_default_str();
-  command_->add_option("--indel", o.scores.indel, "Indel score")->capture_default_str();
+  AddScoreOption(command_, o.scores, ScoreKind::kMatch, "Match score");
+  AddScoreOption(command_, o.scores, ScoreKind::kIndel, "Indel score");
   command_->add_flag("--normalise-bases", o.normaliseBases,
                      "Compare bases in upper case with T as U (bases are otherwise compared exactly as written)");
-  o.mismatch = o.scores.mismatchFrom + "," + o.scores.mismatchTo;
-  o.gap = o.scores.gapFrom + "," + o.scores.gapTo;
-  command_->add_option("--mismatch", o.mismatch, "Mismatch score range FROM,TO")->capture_default_str();
-  command_->add_option("--gap", o.gap, "Gap score range FROM,TO")->capture_default_str();
+  AddScoreOption(command_, o.scores, ScoreKind::kMismatch, "Mismatch score range FROM,TO");
+  AddScoreOption(command_, o.scores, ScoreKind::kGap, "Gap score range FROM,TO");
+  AddPlaneOption(command_, o.scores);
   command_->add_option("--at", o.at,
                        "The point X,Y of the robustness figure: the share of the rectangle where the alignment "
                        "optimal at X,Y stays optimal (default: the rectangle's centre)");
@@ -271,10 +271,7 @@ int BatchCommand::Run() const { return RunBatch(options_); }
 
 int RunBatch(const BatchOptions& o) {
   BatchPlan plan;
-  ScoreTexts scores = o.scores;
-  std::tie(scores.mismatchFrom, scores.mismatchTo) = SplitPair(InputField::kMismatchFrom, o.mismatch);
-  std::tie(scores.gapFrom, scores.gapTo) = SplitPair(InputField::kGapFrom, o.gap);
-  ReadScores(scores, plan.scoring);
+  plan.scoring = ReadScoreOptions(o.scores, true);
   ReadPoint(o.at, plan);
   const auto [shard, shards] = o.shard.empty() ? std::pair{1, 1} : ReadShard(o.shard);
   if (o.pairList.empty() == o.allPairs.empty()) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "computation/input.h"
+#include "cli/score_options.h"
 #include "output/reports.h"
 
 namespace zenphal::cli {
@@ -20,8 +21,7 @@ struct BatchOptions {
   std::string out;                   // the output folder
   std::string summary;               // the summary table; empty: in the folder
   std::string format = "auto";
-  ScoreTexts scores;
-  std::string mismatch, gap;  // "FROM,TO"
+  ScoreOptions scores;  // --plane and the four scores
   std::string at;             // "X,Y" of the robustness figure; empty: the centre
   std::string reference;      // FILE.sto[#FAMILY] holding the pairs' reference alignments, or empty
   int jobs = 1;

@@ -41,8 +41,8 @@ const CLI::Validator kReferenceFile(
 void AddInputOptions(CLI::App* command, InputOptions& o) {
   command->add_option("RNA1", o.rna1, "First structure: " + RnaHelp())->required();
   command->add_option("RNA2", o.rna2, "Second structure: " + RnaHelp())->required();
-  command->add_option("--match", o.scores.match, "Match score")->capture_default_str();
-  command->add_option("--indel", o.scores.indel, "Indel score")->capture_default_str();
+  AddScoreOption(command, o.scores, ScoreKind::kMatch, "Match score");
+  AddScoreOption(command, o.scores, ScoreKind::kIndel, "Indel score");
   command->add_flag("--normalise-bases", o.normaliseBases,
                     "Compare bases in upper case with T as U (bases are otherwise compared exactly as written)");
 }
@@ -53,7 +53,94 @@ void AddFormatOption(CLI::App* command, std::string& format) {
       ->capture_default_str();
 }
 
+// "match, mismatch, indel, gap".
+std::string ScoreNames() {
+  std::string names;
+  for (const ScoreKind kind : kScoreKinds) names += std::string(names.empty() ? "" : ", ") + ScoreKindName(kind);
+  return names;
+}
+
+Plane ReadPlane(const std::string& text) {
+  const size_t comma = text.find(',');
+  const std::optional<ScoreKind> x = comma == std::string::npos ? std::nullopt : ScoreKindNamed(text.substr(0, comma));
+  const std::optional<ScoreKind> y = comma == std::string::npos ? std::nullopt : ScoreKindNamed(text.substr(comma + 1));
+  if (!x || !y || *x == *y) {
+    throw InputError("--plane: '" + text + "' is not two different scores X,Y of " + ScoreNames() +
+                     ", such as indel,gap");
+  }
+  return Plane{*x, *y};
+}
+
 }  // namespace
+
+std::string& ScoreOptions::Text(ScoreKind kind) {
+  switch (kind) {
+    case ScoreKind::kMatch: return match;
+    case ScoreKind::kMismatch: return mismatch;
+    case ScoreKind::kIndel: return indel;
+    case ScoreKind::kGap: return gap;
+  }
+  return match;
+}
+
+const std::string& ScoreOptions::Text(ScoreKind kind) const { return const_cast<ScoreOptions*>(this)->Text(kind); }
+
+bool ScoreOptions::Given(ScoreKind kind) const {
+  const CLI::Option* option = options[static_cast<size_t>(kind)];
+  return option != nullptr && option->count() > 0;
+}
+
+void AddScoreOption(CLI::App* command, ScoreOptions& scores, ScoreKind kind, const std::string& help) {
+  scores.options[static_cast<size_t>(kind)] =
+      command->add_option(OptionOf(kind), scores.Text(kind), help)->capture_default_str();
+}
+
+void AddPlaneOption(CLI::App* command, ScoreOptions& scores) {
+  command->add_option("--plane", scores.plane,
+                      "The two scores X,Y that span the plane, x to the right and y upwards: two of " + ScoreNames() +
+                          ". A score on the plane takes a range FROM,TO (default 0,2), one off it a single value "
+                          "(match 1.0 and indel 0.5 by default; mismatch and gap must be given)")
+      ->capture_default_str();
+}
+
+ScoringModel ReadScoreOptions(const ScoreOptions& scores, bool ranges) {
+  ScoringModel model;
+  model.plane = ReadPlane(scores.plane);
+  model.fixed = PointScores{0.0f, 0.0f, 0.0f, 0.0f};
+  const std::string planeText = "--plane " + std::string(ScoreKindName(model.plane.x)) + "," +
+                                ScoreKindName(model.plane.y);
+  for (const ScoreKind kind : kScoreKinds) {
+    const std::string& text = scores.Text(kind);
+    const bool given = scores.Given(kind);
+    if (model.plane.Spans(kind)) {
+      if (!ranges) {
+        if (given) {
+          throw InputError(OptionOf(kind) + ": the " + ScoreKindName(kind) + " score spans the plane (" + planeText +
+                           "); its value is a coordinate of --at");
+        }
+        continue;
+      }
+      ScoreRange& range = model.RangeOf(kind);
+      if (!given) continue;  // the default range
+      const auto [from, to] = SplitPair(ScoreField(kind), text);
+      range.from = ReadScore(ScoreField(kind), from);
+      range.to = ReadScore(ScoreField(kind, true), to);
+      continue;
+    }
+    if (!given && (kind == ScoreKind::kMismatch || kind == ScoreKind::kGap)) {
+      throw InputError(OptionOf(kind) + ": the " + ScoreKindName(kind) + " score is off the plane (" + planeText +
+                       ") and has no default; give its value, such as " + OptionOf(kind) + " 1");
+    }
+    if (text.find(',') != std::string::npos) {
+      throw FieldError(ScoreField(kind), text,
+                       "is a range, but the " + std::string(ScoreKindName(kind)) + " score is off the plane (" +
+                           planeText + "); give one value");
+    }
+    model.fixed.Of(kind) = ReadScore(ScoreField(kind), text);
+  }
+  CheckRanges(model);
+  return model;
+}
 
 void AddQuietOption(CLI::App* command, int& quiet, const std::string& what) {
   command->add_flag("--quiet,-q", quiet, what + "; -qq: no warnings either (errors are always told)");
@@ -73,6 +160,10 @@ void Commands::Register(CLI::App& app) {
   align_ = app.add_subcommand("align", "Print the optimal alignment at one point (mismatch score, gap score)");
   AddInputOptions(align_, alignOptions_.input);
   align_->add_option("--at", alignOptions_.at, "The point X,Y: mismatch score X, gap score Y")->required();
+  AddScoreOption(align_, alignOptions_.input.scores, ScoreKind::kMismatch,
+                 "Mismatch score, when it is off the --plane");
+  AddScoreOption(align_, alignOptions_.input.scores, ScoreKind::kGap, "Gap score, when it is off the --plane");
+  AddPlaneOption(align_, alignOptions_.input.scores);
   align_->add_flag("--json", alignOptions_.json, "Print one JSON object instead of the report");
   align_->add_flag("--progress", alignOptions_.progress,
                    "Show the time spent so far on stderr while aligning (shown anyway when stderr is a terminal)");
@@ -85,10 +176,9 @@ void Commands::Register(CLI::App& app) {
                                   "alignment");
   DecomposeOptions& d = decomposeOptions_;
   AddInputOptions(decompose_, d.input);
-  d.mismatch = d.input.scores.mismatchFrom + "," + d.input.scores.mismatchTo;
-  d.gap = d.input.scores.gapFrom + "," + d.input.scores.gapTo;
-  decompose_->add_option("--mismatch", d.mismatch, "Mismatch score range FROM,TO")->capture_default_str();
-  decompose_->add_option("--gap", d.gap, "Gap score range FROM,TO")->capture_default_str();
+  AddScoreOption(decompose_, d.input.scores, ScoreKind::kMismatch, "Mismatch score range FROM,TO");
+  AddScoreOption(decompose_, d.input.scores, ScoreKind::kGap, "Gap score range FROM,TO");
+  AddPlaneOption(decompose_, d.input.scores);
   decompose_->add_option("--report", d.reportFile, "Write the report to FILE instead of stdout")->check(kOutputFile);
   decompose_->add_option("--json", d.jsonFile, "Also write the decomposition as JSON to FILE")->check(kOutputFile);
   decompose_->add_option("--svg", d.svgFile, "Also write the decomposition picture, as the desktop view shows it, "
@@ -123,10 +213,10 @@ int Commands::Run() {
   throw std::logic_error("no subcommand parsed");
 }
 
-ComputationInput ReadInput(const InputOptions& o, std::vector<std::string>* inputFiles) {
+ComputationInput ReadInput(const InputOptions& o, std::vector<std::string>* inputFiles, bool pointOnly) {
   ComputationInput input;
   // The scores first: a mistyped option is reported before any file is read.
-  ReadScores(o.scores, input.scoring);
+  input.scoring = ReadScoreOptions(o.scores, !pointOnly);
   const StructureFormat format = *StructureFormatFromName(o.format);
   if (IsStandardInputOperand(o.rna1) && IsStandardInputOperand(o.rna2)) {
     throw InputError("RNA1 and RNA2 both read standard input ('-'); one of them at most can");

@@ -8,6 +8,7 @@
 
 #include "agreement/agreement.h"
 #include "cli/batch_command.h"
+#include "cli/score_options.h"
 #include "computation/input.h"
 #include "output/reports.h"
 
@@ -17,7 +18,7 @@ namespace zenphal::cli {
 struct InputOptions {
   std::string rna1, rna2;
   std::string format = "auto";
-  ScoreTexts scores;  // the defaults as the dialogs show them
+  ScoreOptions scores;
   std::string reference;  // --reference FILE.sto[#FAMILY], or empty
   int quiet = 0;          // -q: no notes on stderr; -qq: no warnings either
   LineEnds lineEnds = LineEnds::kCrLf;  // of the text outputs
@@ -33,7 +34,6 @@ struct AlignOptions {
 
 struct DecomposeOptions {
   InputOptions input;
-  std::string mismatch, gap;     // "FROM,TO"; the defaults come from ScoreTexts
   std::string reportFile, jsonFile;
   std::string svgFile, pngFile;  // pictures of the decomposition
   bool labels = false;           // with the publication labels
@@ -51,12 +51,13 @@ int RunDecompose(const DecomposeOptions& options);
 // share of the rectangle within 90% of it.
 std::string AgreementNote(const DecompositionAgreement& agreement);
 
-// The checked input of a computation from the operands and score texts:
-// reads the scores, loads both structures (their notes go to stderr), takes
+// The checked input of a computation from the operands and score options:
+// reads the scores (ReadScoreOptions, with ranges unless pointOnly), loads both structures (their notes go to stderr), takes
 // their reference alignment (--reference, else the one of their own
 // Stockholm alignment, if they share one) and adds the files read to
 // inputFiles when given. Throws FieldError, InputError or FileReadError.
-ComputationInput ReadInput(const InputOptions& options, std::vector<std::string>* inputFiles = nullptr);
+ComputationInput ReadInput(const InputOptions& options, std::vector<std::string>* inputFiles = nullptr,
+                           bool pointOnly = false);
 
 // An output file, and how messages name it: "--json", "pair 'a~b'".
 struct NamedOutput {

@@ -49,12 +49,7 @@ std::string AgreementNote(const DecompositionAgreement& a) {
 }
 
 int RunDecompose(const DecomposeOptions& o) {
-  InputOptions inputOptions = o.input;
-  ScoreTexts& scores = inputOptions.scores;
-  std::tie(scores.mismatchFrom, scores.mismatchTo) = SplitPair(InputField::kMismatchFrom, o.mismatch);
-  std::tie(scores.gapFrom, scores.gapTo) = SplitPair(InputField::kGapFrom, o.gap);
-  ScoringModel checkedScores;
-  ReadScores(scores, checkedScores);  // before anything else, as the options come
+  ReadScoreOptions(o.input.scores, true);  // before anything else, as the options come
   for (const auto& [given, option] : {std::pair{o.labels, "--label: the labels go"},
                                       std::pair{o.colourRegions, "--colour-regions: the colours go"},
                                       std::pair{o.axisValues, "--axis-values: the values go"},
@@ -67,7 +62,7 @@ int RunDecompose(const DecomposeOptions& o) {
     CheckPicturesAvailable(o.pngFile.empty() ? "--svg" : o.svgFile.empty() ? "--png" : "--svg and --png");
   }
   std::vector<std::string> inputs;
-  Computation computation(ReadInput(inputOptions, &inputs));
+  Computation computation(ReadInput(o.input, &inputs));
   if (o.colourByAgreement && !computation.Input().reference) {
     throw InputError("--colour-by-agreement: " + o.input.rna1 + " and " + o.input.rna2 +
                      " have no reference alignment (they are not members of one Stockholm alignment); name a "
@@ -95,6 +90,7 @@ int RunDecompose(const DecomposeOptions& o) {
   PictureOptions picture = PictureOptions::Labels(o.labels);
   picture.colours = o.colourRegions;
   picture.axisValues = o.axisValues;
+  picture.plane = computation.Input().scoring.plane;
   if (o.colourByAgreement) picture.agreement = AgreementValues(*agreement);
   OutputSet outputs;
   if (!o.jsonFile.empty()) outputs.Stage(o.jsonFile, DecompositionJsonText(computation, agreement ? &*agreement : nullptr));

@@ -6,15 +6,17 @@
 namespace zenphal {
 
 std::string PointReportText(const Computation& c, const PointResult& point) {
-  const PointScores& fixed = c.Input().scoring.fixed;
-  return PointReport(fixed.match, fixed.indel, point.x, point.y, point.record);
+  return PointReport(c.Input().scoring, point.x, point.y, point.record);
 }
 
 std::string PointJsonText(const PointResult& point) { return JsonText(PointJson(point.score, point.record), 2); }
 
+std::string PointJsonText(const PointResult& point, const ScoringModel& model) {
+  return JsonText(PointJson(point.score, point.record, model, point.x, point.y), 2);
+}
+
 std::string AllAlignmentsText(const Computation& c) {
-  const PointScores& fixed = c.Input().scoring.fixed;
-  return AllAlignmentsReport(c.First(), c.Second(), fixed.match, fixed.indel, c.Decomposition());
+  return AllAlignmentsReport(c.First(), c.Second(), c.Input().scoring, c.Decomposition());
 }
 
 std::string DecompositionJsonText(const Computation& c) {

@@ -13,6 +13,8 @@ namespace zenphal {
 std::string PointReportText(const Computation& computation, const PointResult& point);
 // {"score", "counts", "top", "bottom"}, indented by 2.
 std::string PointJsonText(const PointResult& point);
+// The same naming a plane other than mismatch x gap ("plane", "scores").
+std::string PointJsonText(const PointResult& point, const ScoringModel& model);
 // The report of every optimal alignment of the last run.
 std::string AllAlignmentsText(const Computation& computation);
 // The last run's decomposition as JSON, indented by 1; with every polygon's

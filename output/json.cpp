@@ -20,6 +20,18 @@ nlohmann::ordered_json PointJson(double score, const CAlignment& record) {
   return out;
 }
 
+nlohmann::ordered_json PointJson(double score, const CAlignment& record, const ScoringModel& model, float px,
+                                 float py) {
+  nlohmann::ordered_json out = PointJson(score, record);
+  if (model.plane == kMismatchGapPlane) return out;
+  out["plane"] = {ScoreKindName(model.plane.x), ScoreKindName(model.plane.y)};
+  const PointScores scores = model.At(px, py);
+  nlohmann::ordered_json values;
+  for (const ScoreKind kind : kScoreKinds) values[ScoreKindName(kind)] = ShortestDecimalOf(scores.Of(kind));
+  out["scores"] = std::move(values);
+  return out;
+}
+
 nlohmann::ordered_json Optional(const std::optional<double>& v) {
   return v ? nlohmann::ordered_json(*v) : nlohmann::ordered_json(nullptr);
 }

@@ -19,6 +19,11 @@ nlohmann::ordered_json CountsJson(const CAlignment& record);
 // One alignment at a point: {"score", "counts", "top", "bottom"}, the rows in
 // reading order.
 nlohmann::ordered_json PointJson(double score, const CAlignment& record);
+// The same on a plane other than mismatch x gap, which it names after the
+// score: "plane" [x, y] and "scores" {match, mismatch, indel, gap} of the
+// point (px, py). On the default plane PointJson(score, record).
+nlohmann::ordered_json PointJson(double score, const CAlignment& record, const ScoringModel& model, float px,
+                                 float py);
 
 // A whole decomposition: the scores and ranges, the search's probe count,
 // whether a loop bound was hit, and every polygon with its counts, rows,

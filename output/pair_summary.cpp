@@ -81,10 +81,11 @@ float Score(const Json& v, const std::string& field) {
 
 }  // namespace
 
-std::string SummaryTableHeader() {
-  return "pair\trna1\trna2\tmember1\tmember2\tlength1\tlength2\tpolygons\tprobes\tseconds\tpoint\trobustness\t"
-         "point_polygon\toptimal_at_point\tincomplete\tbest_agreement\tagreement_polygon\tnear_best_share\t"
-         "certified\n";
+std::string SummaryTableHeader(const Plane& plane) {
+  return std::string("pair\trna1\trna2\tmember1\tmember2\tlength1\tlength2\tpolygons\tprobes\tseconds\tpoint\t"
+                     "robustness\tpoint_polygon\toptimal_at_point\tincomplete\tbest_agreement\tagreement_polygon\t"
+                     "near_best_share\tcertified") +
+         (plane == kMismatchGapPlane ? "" : "\tplane") + "\n";
 }
 
 std::string SummaryTableRow(const PairSummary& s) {
@@ -99,6 +100,8 @@ std::string SummaryTableRow(const PairSummary& s) {
         std::string(s.certified ? "true" : "false")}) {
     row += (row.empty() ? "" : "\t") + cell;
   }
+  const Plane& plane = s.input.scoring.plane;
+  if (plane != kMismatchGapPlane) row += std::string("\t") + ScoreKindName(plane.x) + " x " + ScoreKindName(plane.y);
   return row + "\n";
 }
 

@@ -60,8 +60,10 @@ struct PairSummary {
 // incomplete best_agreement agreement_polygon near_best_share certified
 // (best_agreement to near_best_share empty without a reference, or where
 // not defined). Tabs and line
-// breaks inside texts become spaces.
-std::string SummaryTableHeader();
+// breaks inside texts become spaces. On a plane other than mismatch x gap a
+// last column, plane, names its scores ("indel x gap": the point is an
+// indel score and a gap score); the row's plane is its input's.
+std::string SummaryTableHeader(const Plane& plane = kMismatchGapPlane);
 std::string SummaryTableRow(const PairSummary& summary);
 
 // The record as JSON, ending with "check", the SHA-256 of the record's

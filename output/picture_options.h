@@ -4,6 +4,8 @@
 // build without Qt refuses to draw, cli/picture_output.h).
 #include <vector>
 
+#include "engine/scoring_model.h"
+
 namespace zenphal {
 
 // What is drawn besides the plain picture. All off: the plain picture,
@@ -34,6 +36,9 @@ struct PictureOptions {
   // the regions have (AgreementDataRange), and the legend says so and gives
   // those values; off, it runs from 0 to 1.
   bool agreementSpansData = false;
+  // The plane the decomposition spans: the axis captions name its scores
+  // ("Mismatch Score" to the right, "Gap Score" upwards on the default).
+  Plane plane{};
 
   bool operator==(const PictureOptions&) const = default;
   // The publication labels of `zenphal-cli --label`: numbers and range values.

@@ -32,15 +32,39 @@ void AppendAlignmentBlock(const CAlignment& r, std::string& text) {
   AppendRowInReadingOrder(r.rows.bottomRow, text);
 }
 
+namespace {
+
+// "Match", "Mismatch", "Indel", "Gap": a score's name as the reports write it.
+std::string TitleOf(ScoreKind kind) {
+  std::string name = ScoreKindName(kind);
+  name[0] = static_cast<char>(name[0] - 'a' + 'A');
+  return name;
+}
+
+ScoringModel DefaultPlaneModel(float matchScore, float indelScore) {
+  ScoringModel model;
+  model.fixed.match = matchScore;
+  model.fixed.indel = indelScore;
+  return model;
+}
+
+}  // namespace
+
 std::string PointReport(float matchScore, float indelScore, float x, float y, const CAlignment& record) {
-  std::string text = "MatchScore:";
-  AppendScoreText(matchScore, text);
-  text += "\r\nMismatchScore:";
-  AppendScoreText(x, text);
-  text += "\r\nIndelScore:";
-  AppendScoreText(indelScore, text);
-  text += "\r\nGapScore:";
-  AppendScoreText(y, text);
+  return PointReport(DefaultPlaneModel(matchScore, indelScore), x, y, record);
+}
+
+std::string PointReport(const ScoringModel& model, float x, float y, const CAlignment& record) {
+  const PointScores scores = model.At(x, y);
+  std::string text;
+  for (const ScoreKind kind : kScoreKinds) {
+    if (!text.empty()) text += "\r\n";
+    text += TitleOf(kind) + "Score:";
+    AppendScoreText(scores.Of(kind), text);
+  }
+  if (model.plane != kMismatchGapPlane) {
+    text += "\r\nPlane:" + TitleOf(model.plane.x) + "Score x " + TitleOf(model.plane.y) + "Score";
+  }
   text += "\r\n\r\nThe optimal alignment is:\r\n\r\n";
   AppendAlignmentBlock(record, text);
   return text;
@@ -48,23 +72,36 @@ std::string PointReport(float matchScore, float indelScore, float x, float y, co
 
 std::string AllAlignmentsReport(const CRnaStructure& first, const CRnaStructure& second, float matchScore,
                                 float indelScore, const CDecomposition& d) {
+  return AllAlignmentsReport(first, second, DefaultPlaneModel(matchScore, indelScore), d);
+}
+
+std::string AllAlignmentsReport(const CRnaStructure& first, const CRnaStructure& second, const ScoringModel& model,
+                                const CDecomposition& d) {
   std::string text = "The first RNA secondary structure is:\r\n\r\n";
   text += first.sequence + "\r\n" + first.stemText;
   text += "\r\n\r\nThe second RNA secondary structure is:\r\n\r\n";
   text += second.sequence + "\r\n" + second.stemText;
-  text += "\r\n\r\nMatch score is:";
-  AppendScoreText(matchScore, text);
-  text += "\r\nIndel score is:";
-  AppendScoreText(indelScore, text);
-  text += "\r\nMismatch score range is [ ";
-  AppendScoreText(d.mismatchFrom, text);
-  text += " , ";
-  AppendScoreText(d.mismatchTo, text);
-  text += " ]\r\nGap score range is [ ";
-  AppendScoreText(d.gapFrom, text);
-  text += " , ";
-  AppendScoreText(d.gapTo, text);
-  text += " ]\r\n\r\nThere are ";
+  text += "\r\n";
+  // The fixed scores in score order, then the plane's ranges, x first (the
+  // decomposition's rectangle: mismatchFrom... name its x range).
+  for (const ScoreKind kind : kScoreKinds) {
+    if (model.plane.Spans(kind)) continue;
+    text += "\r\n" + TitleOf(kind) + " score is:";
+    AppendScoreText(model.fixed.Of(kind), text);
+  }
+  const auto range = [&text](ScoreKind kind, float from, float to) {
+    text += "\r\n" + TitleOf(kind) + " score range is [ ";
+    AppendScoreText(from, text);
+    text += " , ";
+    AppendScoreText(to, text);
+    text += " ]";
+  };
+  range(model.plane.x, d.mismatchFrom, d.mismatchTo);
+  range(model.plane.y, d.gapFrom, d.gapTo);
+  if (model.plane != kMismatchGapPlane) {
+    text += "\r\nThe plane is " + TitleOf(model.plane.x) + " score (x) by " + TitleOf(model.plane.y) + " score (y)";
+  }
+  text += "\r\n\r\nThere are ";
   AppendShortDecimal(static_cast<int16_t>(d.PolygonCount()), text);
   text += " optimal alignments in parametric space:\r\n";
   for (int k = 1; k <= d.PolygonCount(); ++k) {

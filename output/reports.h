@@ -6,6 +6,7 @@
 #include "decomposition/decomposition.h"
 #include "engine/alignment.h"
 #include "engine/rna_structure.h"
+#include "engine/scoring_model.h"
 
 namespace zenphal {
 
@@ -17,11 +18,21 @@ void AppendAlignmentBlock(const CAlignment& record, std::string& text);
 
 // The optimal alignment at one point: the four scores, then the block.
 // x and y are the point as the user gave it (before any clamping).
+// On a plane other than mismatch x gap, the four scores of the point and a
+// line naming the plane ("Plane:IndelScore x GapScore").
+std::string PointReport(const ScoringModel& model, float x, float y, const CAlignment& record);
+// The same on the mismatch x gap plane, with match and indel fixed.
 std::string PointReport(float matchScore, float indelScore, float x, float y, const CAlignment& record);
 
 // Every optimal alignment of a decomposition: both structures (bases and stem
 // text), the scores and ranges, the number of polygons, then one numbered
 // block per polygon in order of discovery. Depends only on its arguments.
+// The fixed scores come in score order ("Match score is:1"), then the
+// ranges of the plane's scores, x first ("Indel score range is [ 0 , 2 ]");
+// a plane other than mismatch x gap adds a line naming its axes.
+std::string AllAlignmentsReport(const CRnaStructure& first, const CRnaStructure& second, const ScoringModel& model,
+                                const CDecomposition& decomposition);
+// The same on the mismatch x gap plane, with match and indel fixed.
 std::string AllAlignmentsReport(const CRnaStructure& first, const CRnaStructure& second, float matchScore,
                                 float indelScore, const CDecomposition& decomposition);
 

@@ -33,13 +33,105 @@ void ApplyBaseSpelling(ComputationInput& input, bool normalise) {
   }
 }
 
+// The four score arguments in score order, and each one's default object:
+// an argument that is its default was not given.
+struct ScoreArguments {
+  py::handle values[4];
+  py::handle defaults[4];
+
+  py::handle Of(ScoreKind kind) const { return values[static_cast<size_t>(kind)]; }
+  bool Given(ScoreKind kind) const {
+    return !values[static_cast<size_t>(kind)].is(defaults[static_cast<size_t>(kind)]);
+  }
+};
+
+// The defaults of the signatures, one object each, so that a default can be
+// told from the same value given.
+struct SignatureDefaults {
+  py::object plane, match, indel, decomposeMismatch, decomposeGap, alignMismatch, alignGap;
+};
+SignatureDefaults& Defaults() {
+  static SignatureDefaults* defaults = new SignatureDefaults;
+  return *defaults;
+}
+
+std::string PlaneText(const Plane& plane) {
+  return std::string("('") + ScoreKindName(plane.x) + "', '" + ScoreKindName(plane.y) + "')";
+}
+
+Plane PlaneArgument(py::handle value) {
+  const std::string wanted = "plane must be two different score names of 'match', 'mismatch', 'indel', 'gap', "
+                             "such as ('indel', 'gap')";
+  if (py::isinstance<py::str>(value) || !py::isinstance<py::sequence>(value)) Raise(PyExc_TypeError, wanted);
+  const py::sequence items = py::reinterpret_borrow<py::sequence>(value);
+  if (items.size() != 2 || !py::isinstance<py::str>(items[0]) || !py::isinstance<py::str>(items[1])) {
+    Raise(PyExc_TypeError, wanted);
+  }
+  const auto x = ScoreKindNamed(items[0].cast<std::string>());
+  const auto y = ScoreKindNamed(items[1].cast<std::string>());
+  if (!x || !y || *x == *y) Raise(PyExc_ValueError, wanted + ", not " + std::string(py::repr(value)));
+  return Plane{*x, *y};
+}
+
+// The scoring model of the arguments: the plane; a score on it a range (with
+// ranges; default (0, 2)) or, for align, not given (the point gives it); a
+// score off it one value (match and indel by default, mismatch and gap
+// required). As zenphal-cli reads --plane and the scores.
+ScoringModel ModelArgument(py::handle plane, const ScoreArguments& scores, bool ranges) {
+  ScoringModel model;
+  model.plane = PlaneArgument(plane);
+  model.fixed = PointScores{0.0f, 0.0f, 0.0f, 0.0f};
+  for (const ScoreKind kind : kScoreKinds) {
+    const std::string name = ScoreKindName(kind);
+    if (model.plane.Spans(kind)) {
+      if (!ranges) {
+        if (scores.Given(kind)) {
+          Raise(PyExc_ValueError, name + ": the " + name + " score spans the plane " + PlaneText(model.plane) +
+                                      "; its value is a coordinate of at");
+        }
+        continue;
+      }
+      if (!scores.Given(kind)) continue;  // the default range
+      ScoreRange& range = model.RangeOf(kind);
+      std::tie(range.from, range.to) = RangeArgument(name, ScoreField(kind), ScoreField(kind, true), scores.Of(kind));
+      continue;
+    }
+    if (!scores.Given(kind) && (kind == ScoreKind::kMismatch || kind == ScoreKind::kGap)) {
+      Raise(PyExc_ValueError, name + ": the " + name + " score is off the plane " + PlaneText(model.plane) +
+                                  " and has no default; give its value, such as " + name + "=1");
+    }
+    if (py::isinstance<py::tuple>(scores.Of(kind)) || py::isinstance<py::list>(scores.Of(kind))) {
+      Raise(PyExc_ValueError, name + ": a range, but the " + name + " score is off the plane " +
+                                  PlaneText(model.plane) + "; give one value");
+    }
+    model.fixed.Of(kind) = ScoreArgument(name, ScoreField(kind), scores.Of(kind));
+  }
+  return model;
+}
+
 Alignment Align(py::handle s1, py::handle s2, py::handle match, py::handle indel, py::handle mismatch,
-                py::handle gap, py::object progress, py::object cancel, bool normaliseBases) {
+                py::handle gap, py::handle plane, py::handle at, py::object progress, py::object cancel,
+                bool normaliseBases) {
   ComputationInput input;
-  input.scoring.fixed.match = ScoreArgument("match", InputField::kMatch, match);
-  input.scoring.fixed.indel = ScoreArgument("indel", InputField::kIndel, indel);
-  const float x = ScoreArgument("mismatch", InputField::kPointMismatch, mismatch);
-  const float y = ScoreArgument("gap", InputField::kPointGap, gap);
+  float x = 0.0f, y = 0.0f;
+  const SignatureDefaults& d = Defaults();
+  if (at.is_none()) {
+    // align(s1, s2, mismatch=X, gap=Y): the point of the mismatch x gap plane.
+    if (!plane.is(d.plane) && PlaneArgument(plane) != kMismatchGapPlane) {
+      Raise(PyExc_ValueError, "at: give the point (x, y) of the plane " + PlaneText(PlaneArgument(plane)));
+    }
+    if (mismatch.is_none() || gap.is_none()) {
+      Raise(PyExc_TypeError, "align() needs the point: at=(mismatch, gap), or mismatch= and gap=");
+    }
+    input.scoring.fixed.match = ScoreArgument("match", InputField::kMatch, match);
+    input.scoring.fixed.indel = ScoreArgument("indel", InputField::kIndel, indel);
+    x = ScoreArgument("mismatch", InputField::kPointMismatch, mismatch);
+    y = ScoreArgument("gap", InputField::kPointGap, gap);
+  } else {
+    const ScoreArguments scores{{match, mismatch, indel, gap}, {d.match, d.alignMismatch, d.indel, d.alignGap}};
+    input.scoring = ModelArgument(plane, scores, false);
+    std::tie(x, y) = RangeArgument("at", InputField::kPointMismatch, InputField::kPointGap, at);
+  }
   PutStructures(input, StructureArgument("s1", s1), StructureArgument("s2", s2));
   ApplyBaseSpelling(input, normaliseBases);
 
@@ -53,21 +145,19 @@ Alignment Align(py::handle s1, py::handle s2, py::handle match, py::handle indel
         computation.SetCancelFlag(&flag);
         result.point = computation.AlignAt(x, y);
         result.report = PointReportText(computation, result.point);
+        result.scoring = computation.Input().scoring;
       },
       flag);
   return result;
 }
 
 std::unique_ptr<Decomposition> Decompose(py::handle s1, py::handle s2, py::handle match, py::handle indel,
-                                         py::handle mismatch, py::handle gap, py::handle reference,
+                                         py::handle mismatch, py::handle gap, py::handle plane, py::handle reference,
                                          py::object progress, py::object cancel, bool normaliseBases) {
   ComputationInput input;
-  ScoringModel& scoring = input.scoring;
-  scoring.fixed.match = ScoreArgument("match", InputField::kMatch, match);
-  scoring.fixed.indel = ScoreArgument("indel", InputField::kIndel, indel);
-  std::tie(scoring.x.from, scoring.x.to) =
-      RangeArgument("mismatch", InputField::kMismatchFrom, InputField::kMismatchTo, mismatch);
-  std::tie(scoring.y.from, scoring.y.to) = RangeArgument("gap", InputField::kGapFrom, InputField::kGapTo, gap);
+  const SignatureDefaults& d = Defaults();
+  const ScoreArguments scores{{match, mismatch, indel, gap}, {d.match, d.decomposeMismatch, d.indel, d.decomposeGap}};
+  input.scoring = ModelArgument(plane, scores, true);
   CheckRanges(input);  // before any file is read, as zenphal-cli does
   auto result = std::make_unique<Decomposition>();
   result->first = StructureArgument("s1", s1);
@@ -118,16 +208,28 @@ void BindComputations(py::module_& m) {
   const auto defaultRange = [](const ScoreRange& r) {
     return py::make_tuple(DefaultScore(r.from), DefaultScore(r.to));
   };
-  m.def("align", &Align, py::arg("s1"), py::arg("s2"), py::kw_only(),
-        py::arg("match") = static_cast<double>(defaults.fixed.match),
-        py::arg("indel") = static_cast<double>(defaults.fixed.indel), py::arg("mismatch"), py::arg("gap"),
-        py::arg("progress") = py::none(),
+  SignatureDefaults& d = Defaults();
+  d.plane = py::make_tuple(ScoreKindName(kMismatchGapPlane.x), ScoreKindName(kMismatchGapPlane.y));
+  d.match = py::float_(static_cast<double>(defaults.fixed.match));
+  d.indel = py::float_(static_cast<double>(defaults.fixed.indel));
+  d.decomposeMismatch = defaultRange(defaults.x);
+  d.decomposeGap = defaultRange(defaults.y);
+  d.alignMismatch = py::none();
+  d.alignGap = py::none();
+  m.def("align", &Align, py::arg("s1"), py::arg("s2"), py::kw_only(), py::arg("match") = d.match,
+        py::arg("indel") = d.indel, py::arg("mismatch") = d.alignMismatch, py::arg("gap") = d.alignGap,
+        py::arg("plane") = d.plane, py::arg("at") = py::none(), py::arg("progress") = py::none(),
         py::arg("cancel") = py::none(), py::arg("normalise_bases") = false,
         R"doc(The optimal alignment of two structures at one point of the score plane.
 
 s1, s2: Structures, or files or example:N to read them as Structure.read does.
 match, indel: the fixed scores; mismatch, gap: the point (x, y). Scores are
 non-negative numbers, or decimal texts read as zenphal-cli reads its options.
+plane: the two scores (x, y) that span the plane, two of "match", "mismatch",
+"indel", "gap"; at=(x, y): a point of it (--plane, --at). With at, a score off
+the plane takes one value (match and indel have their defaults, mismatch and
+gap must be given) and the plane's two come from at: align(s1, s2,
+plane=("indel", "gap"), mismatch=1, at=(0.5, 2)).
 normalise_bases: compare bases in upper case with T as U (--normalise-bases);
 off, bases are compared as written, and a StructureNote warns when the two
 are written apart in case or T/U for many bases.
@@ -143,16 +245,20 @@ alignment stops and zenphal.Cancelled is raised (a threading.Event's is_set
 will do). Ctrl-C stops it with KeyboardInterrupt. An exception raised by
 either callable stops the alignment and propagates.)doc");
   m.def("decompose", &Decompose, py::arg("s1"), py::arg("s2"), py::kw_only(),
-        py::arg("match") = static_cast<double>(defaults.fixed.match),
-        py::arg("indel") = static_cast<double>(defaults.fixed.indel), py::arg("mismatch") = defaultRange(defaults.x),
-        py::arg("gap") = defaultRange(defaults.y),
-        py::arg("reference") = py::none(), py::arg("progress") = py::none(), py::arg("cancel") = py::none(),
+        py::arg("match") = d.match,
+        py::arg("indel") = d.indel, py::arg("mismatch") = d.decomposeMismatch, py::arg("gap") = d.decomposeGap,
+        py::arg("plane") = d.plane, py::arg("reference") = py::none(), py::arg("progress") = py::none(), py::arg("cancel") = py::none(),
         py::arg("normalise_bases") = false,
         R"doc(Divides the rectangle of (mismatch, gap) scores into polygons, one per optimal alignment.
 
 s1, s2: Structures, or files or example:N to read them as Structure.read does.
 match, indel: the fixed scores; mismatch, gap: the ranges (from, to).
 The defaults are zenphal-cli's and the desktop dialogs'.
+plane: the two scores (x, y) that span the plane, two of "match", "mismatch",
+"indel", "gap" (--plane). A score on the plane takes a range (default (0, 2)),
+one off it a single value (match and indel have their defaults, mismatch and
+gap must be given): decompose(s1, s2, plane=("indel", "gap"), mismatch=1,
+indel=(0, 2), gap=(0, 4)).
 normalise_bases: compare bases in upper case with T as U, as align does.
 
 reference: a Stockholm file, "FILE.sto" or "FILE.sto#FAMILY" (or an

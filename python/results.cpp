@@ -70,11 +70,11 @@ Returned by align() and Decomposition.align_at(); the same alignment as
   c.def_property_readonly("bottom",
                           [](const Alignment& a) { return BaseText(a.point.record.rows.BottomInReadingOrder()); },
                           "The second structure's row, '_' for a gap.");
-  c.def_property_readonly("x", [](const Alignment& a) { return Shortest(a.point.x); }, "The mismatch score.");
-  c.def_property_readonly("y", [](const Alignment& a) { return Shortest(a.point.y); }, "The gap score.");
+  c.def_property_readonly("x", [](const Alignment& a) { return Shortest(a.point.x); }, "The point's x: the mismatch score, or the plane's x score.");
+  c.def_property_readonly("y", [](const Alignment& a) { return Shortest(a.point.y); }, "The point's y: the gap score, or the plane's y score.");
   c.def("report", [](const Alignment& a) { return BaseText(a.report); },
         "The report the desktop's Result dialog shows and zenphal-cli align prints (lines end with CR LF).");
-  c.def("to_json", [](const Alignment& a) { return Utf8Text(PointJsonText(a.point)); },
+  c.def("to_json", [](const Alignment& a) { return Utf8Text(PointJsonText(a.point, a.scoring)); },
         "The JSON text zenphal-cli align --json prints.");
   c.def("__repr__", [](const Alignment& a) {
     return Utf8Text("<zenphal.Alignment at (" + ScoreTextOf(a.point.x) + ", " +
@@ -169,6 +169,7 @@ PictureOptions PictureOptionsOf(const Decomposition& d, const PictureChoice& cho
   PictureOptions options = PictureOptions::Labels(choice.labels);
   options.colours = choice.colourRegions;
   options.axisValues = choice.axisValues;
+  options.plane = d.computation->Input().scoring.plane;
   if (!choice.byAgreement) return options;
   if (!d.reference) {
     const ComputationInput& in = d.computation->Input();
@@ -304,15 +305,17 @@ reference on a colour-blind safe scale, with the scale beside the picture, as
         [](const Decomposition& d) -> py::object {
           // None lets a notebook show the text form in a build without Qt.
           if (!PicturesAvailable()) return py::none();
-          return Utf8Text(PictureSvg(d.computation->Decomposition(), d.computation->Result().regions,
-                                     PictureOptions::Labels(true)));
+          PictureOptions labelled = PictureOptions::Labels(true);
+          labelled.plane = d.computation->Input().scoring.plane;
+          return Utf8Text(PictureSvg(d.computation->Decomposition(), d.computation->Result().regions, labelled));
         },
         "The labelled picture, for notebooks (None in a build without Qt).");
   c.def("__repr__", [](const Decomposition& d) {
     const ComputationInput& in = d.computation->Input();
     return Utf8Text("<zenphal.Decomposition '" + Title(d.first, "RNA1") + "' and '" + Title(d.second, "RNA2") +
-                    "': " + Counted(d.polygons.size(), "polygon") + " over mismatch [" +
-                    ScoreTextOf(in.scoring.x.from) + ", " + ScoreTextOf(in.scoring.x.to) + "] x gap [" +
+                    "': " + Counted(d.polygons.size(), "polygon") + " over " + ScoreKindName(in.scoring.plane.x) + " [" +
+                    ScoreTextOf(in.scoring.x.from) + ", " + ScoreTextOf(in.scoring.x.to) + "] x " +
+                    ScoreKindName(in.scoring.plane.y) + " [" +
                     ScoreTextOf(in.scoring.y.from) + ", " + ScoreTextOf(in.scoring.y.to) + "]>");
   });
 }
@@ -359,6 +362,7 @@ Alignment AlignAt(Computation& computation, float x, float y) {
         }
         computation.SetCancelFlag(nullptr);
         result.report = PointReportText(computation, result.point);
+        result.scoring = computation.Input().scoring;
       },
       flag);
   return result;

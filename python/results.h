@@ -22,6 +22,7 @@ namespace py = pybind11;
 struct Alignment {
   PointResult point;
   std::string report;  // the Result dialog's text
+  ScoringModel scoring;  // of the computation: its plane names x and y
 };
 
 struct Polygon {

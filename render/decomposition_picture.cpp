@@ -25,6 +25,9 @@ struct Caption {
 // Each caption's top left corner in view pixels. The corner caption (the
 // third) shows the ranges' lower ends: "(0,0)" for ranges that start at 0.
 constexpr int kOriginCaption = 2;
+// The captions of the vertical and the horizontal axis: the plane's scores.
+constexpr int kYCaption = 0;
+constexpr int kXCaption = 1;
 constexpr Caption kCaptions[] = {
     {20, 20, "Gap Score"},
     {630, 550, "Mismatch Score"},
@@ -43,6 +46,13 @@ constexpr Caption kCaptions[] = {
 const QColor kHatchColour{150, 150, 150};
 constexpr int kHatchSpacing = 8;
 constexpr int kTickLength = 4;
+
+// "Mismatch Score", "Gap Score": an axis's caption.
+QString AxisCaption(ScoreKind kind) {
+  QString name = QString::fromLatin1(ScoreKindName(kind));
+  name[0] = name[0].toUpper();
+  return name + QStringLiteral(" Score");
+}
 
 QPen SolidPen(const QColor& colour, int width) {
   return QPen(colour, width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
@@ -195,7 +205,10 @@ void DrawDecompositionPicture(QPainter& painter, const CDecomposition& d, const 
   painter.setPen(Qt::black);
   for (size_t i = 0; i < std::size(kCaptions); ++i) {
     const Caption& c = kCaptions[i];
-    const QString text = i == kOriginCaption ? OriginLabelText(d) : QString::fromLatin1(c.text);
+    const QString text = i == kOriginCaption ? OriginLabelText(d)
+                         : i == kYCaption      ? AxisCaption(options.plane.y)
+                         : i == kXCaption      ? AxisCaption(options.plane.x)
+                                               : QString::fromLatin1(c.text);
     painter.drawText(QRect(c.x, c.y, 100000, 1000), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
   }
 

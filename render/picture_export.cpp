@@ -83,8 +83,10 @@ QByteArray DecompositionSvg(const CDecomposition& d, const QFont& font, const Pi
   generator.setSize(size);
   generator.setViewBox(QRect(QPoint(0, 0), size));
   generator.setTitle(QStringLiteral("Parametric decomposition"));
-  generator.setDescription(QStringLiteral("Polygons of optimal alignments in the (mismatch score, gap score) "
-                                          "plane, drawn by Zenphal"));
+  generator.setDescription(QStringLiteral("Polygons of optimal alignments in the (%1 score, %2 score) "
+                                          "plane, drawn by Zenphal")
+                               .arg(QString::fromLatin1(ScoreKindName(options.plane.x)),
+                                    QString::fromLatin1(ScoreKindName(options.plane.y))));
   QPainter painter(&generator);
   Paint(painter, size, d, pictureFont, options, regions);
   painter.end();

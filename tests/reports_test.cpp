@@ -66,6 +66,43 @@ TEST(AllAlignmentsReport, OneAlignmentOptimalEverywhere) {
             "\r\nPair Mismatch Number:0\r\nPair Indel Number:0\r\n\r\nA|\r\nA|\r\n\r\n");
 }
 
+// On another plane the point report gives the four scores of the point and
+// names the plane; on the default one it is the report above.
+TEST(PointReport, OtherPlaneNamesItsScores) {
+  const CAlignment r = Unpaired("ACGU", "ACGA", 3, 1);
+  ScoringModel m;
+  m.plane = Plane{ScoreKind::kIndel, ScoreKind::kGap};
+  m.fixed = PointScores{.match = 2.0f, .indel = 0.0f, .mismatch = 1.5f, .gap = 0.0f};
+  EXPECT_TRUE(PointReport(m, 0.75f, 3.0f, r)
+                  .starts_with("MatchScore:2\r\nMismatchScore:1.500\r\nIndelScore:0.750\r\nGapScore:3"
+                               "\r\nPlane:IndelScore x GapScore\r\n\r\nThe optimal alignment is:"));
+  ScoringModel standard;
+  standard.fixed = PointScores{.match = 2.0f, .indel = 1.0f, .mismatch = 0.0f, .gap = 0.0f};
+  EXPECT_EQ(PointReport(standard, 1.5f, 0.25f, r), PointReport(2.0f, 1.0f, 1.5f, 0.25f, r));
+}
+
+// The fixed scores in score order, the plane's ranges x first, and the
+// plane named.
+TEST(AllAlignmentsReport, OtherPlaneNamesItsScoresAndFixedValues) {
+  const CRnaStructure a("A", ""), b("A", "");
+  ScoringModel m;
+  m.plane = Plane{ScoreKind::kGap, ScoreKind::kMatch};
+  m.fixed = PointScores{.match = 0.0f, .indel = 0.5f, .mismatch = 1.0f, .gap = 0.0f};
+  m.x = ScoreRange{0.0f, 4.0f};
+  CAligner aligner(a, b, m);
+  CDecomposition d;
+  d.Init(0.0f, 4.0f, 0.0f, 2.0f);
+  d.SetAligner(&aligner);
+  d.Run();
+  ASSERT_EQ(d.PolygonCount(), 1);
+  const std::string text = AllAlignmentsReport(a, b, m, d);
+  EXPECT_NE(text.find("\r\n\r\nMismatch score is:1\r\nIndel score is:0.500"
+                      "\r\nGap score range is [ 0 , 4 ]\r\nMatch score range is [ 0 , 2 ]"
+                      "\r\nThe plane is Gap score (x) by Match score (y)\r\n\r\nThere are 1 optimal"),
+            std::string::npos)
+      << text;
+}
+
 TEST(AllAlignmentsReport, EmptyDecompositionEndsAfterTheCount) {
   const CRnaStructure a("ACG", "0 2 1"), b("U", "");
   const CDecomposition d;

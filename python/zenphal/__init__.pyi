@@ -1,6 +1,6 @@
 """Zenphal: parametric alignment of two RNA secondary structures."""
 import os
-from typing import Callable, Iterable, Optional, Sequence, Union
+from typing import Callable, Iterable, Literal, Optional, Sequence, Union
 
 __version__: str
 
@@ -9,6 +9,8 @@ _Score = Union[float, int, str]
 _Range = Sequence[_Score]
 """A pair of scores (from, to)."""
 _Operand = Union[str, bytes, os.PathLike[str]]
+
+_ScoreName = Literal["match", "mismatch", "indel", "gap"]
 """A file, FILE#K, FILE#NAME or example:N, as zenphal-cli names RNA1 and RNA2."""
 _Counts = dict[str, int]
 """match, mismatch, indel, gap, pair_match, pair_mismatch, pair_indel."""
@@ -264,13 +266,17 @@ def align(
     *,
     match: _Score = 1.0,
     indel: _Score = 0.5,
-    mismatch: _Score,
-    gap: _Score,
+    mismatch: _Score | None = None,
+    gap: _Score | None = None,
+    plane: tuple[_ScoreName, _ScoreName] = ("mismatch", "gap"),
+    at: _Range | None = None,
     progress: Callable[[float], object] | None = None,
     cancel: Callable[[], object] | None = None,
     normalise_bases: bool = False,
 ) -> Alignment:
-    """The optimal alignment at the point (mismatch, gap).
+    """The optimal alignment at the point (mismatch, gap), or at the point at=(x, y) of the plane.
+
+    With at, a score off the plane takes one value (mismatch and gap must be given there).
 
     progress(seconds) is called with the seconds spent so far at least once a second, and at the end.
     """
@@ -279,16 +285,21 @@ def decompose(
     s1: Structure | _Operand,
     s2: Structure | _Operand,
     *,
-    match: _Score = 1.0,
-    indel: _Score = 0.5,
-    mismatch: _Range = (0, 2),
-    gap: _Range = (0, 2),
+    match: _Score | _Range = 1.0,
+    indel: _Score | _Range = 0.5,
+    mismatch: _Range | _Score = (0, 2),
+    gap: _Range | _Score = (0, 2),
+    plane: tuple[_ScoreName, _ScoreName] = ("mismatch", "gap"),
     reference: _Stockholm | None = None,
     progress: Callable[[int, int], object] | None = None,
     cancel: Callable[[], object] | None = None,
     normalise_bases: bool = False,
 ) -> Decomposition:
-    """Divides the (mismatch, gap) rectangle into polygons of optimality."""
+    """Divides the rectangle of the plane (default (mismatch, gap)) into polygons of optimality.
+
+    A score on the plane takes a range (from, to), one off it a single value (mismatch and gap must
+    be given there): decompose(s1, s2, plane=("indel", "gap"), mismatch=1, indel=(0, 2), gap=(0, 4)).
+    """
 
 def examples() -> list[Structure]:
     """The six built-in example structures, example:1 to example:6."""

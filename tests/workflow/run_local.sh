@@ -76,4 +76,27 @@ grep -q "3 done before, 0 to compute" "$work/results/logs/trna-2.log" ||
 run --profile "$repo/workflow/profiles/slurm" --dry-run --forcerun shard >"$work/slurm.log" 2>&1 ||
   { cat "$work/slurm.log" >&2; fail "the Slurm profile's dry run failed"; }
 grep -Eq "^shard +6 " "$work/slurm.log" || { cat "$work/slurm.log" >&2; fail "the Slurm profile does not plan 6 shard jobs"; }
+# Another plane: gap extension (indel) x gap opening (gap), mismatch fixed at 1.
+cat >"$work/plane.yaml" <<YAML
+families:
+  - name: trna
+    file: $trna
+    members: [1, 2, 3]
+shards: 1
+threads: 1
+out: plane
+cli: $cli
+plane: "indel,gap"
+mismatch: "1"
+indel: "0,2"
+gap: "0,4"
+YAML
+snakemake --snakefile "$repo/workflow/Snakefile" --directory "$work" --configfile "$work/plane.yaml" --cores 2 \
+  --quiet >"$work/plane.log" 2>&1 || { cat "$work/plane.log" >&2; fail "the run on the indel x gap plane failed"; }
+[ "$(head -n1 "$work/plane/summary.tsv" | awk -F'\t' '{ print $NF }')" = plane ] ||
+  fail "plane/summary.tsv: no plane column: $(head -n1 "$work/plane/summary.tsv")"
+[ "$(tail -n +2 "$work/plane/summary.tsv" | awk -F'\t' '{ print $NF }' | sort -u)" = "indel x gap" ] ||
+  fail "plane/summary.tsv: the pairs are not on the indel x gap plane"
+[ "$(head -n1 "$work/plane/agreement.tsv" | cut -f4,5)" = "$(printf 'best_indel\tbest_gap')" ] ||
+  fail "plane/agreement.tsv: header is $(head -n1 "$work/plane/agreement.tsv")"
 echo "workflow test: passed"

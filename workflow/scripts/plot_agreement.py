@@ -95,7 +95,7 @@ def best_region(mean, xs, ys):
                         ys[rows.min()] - step_y / 2, ys[rows.max()] + step_y / 2)
 
 
-def main(summary, output_png, output_tsv, out, mismatch, gap, cells):
+def main(summary, output_png, output_tsv, out, x_score, x_range, y_score, y_range, cells):
     with open(summary, newline="") as f:
         rows = list(csv.DictReader(f, delimiter="\t"))
     families = {}
@@ -103,8 +103,8 @@ def main(summary, output_png, output_tsv, out, mismatch, gap, cells):
         families.setdefault(row["family"], []).append(row)
     if not families:
         raise SystemExit(f"agreement: {summary} holds no pairs")
-    x0, x1 = (float(v) for v in mismatch.split(","))
-    y0, y1 = (float(v) for v in gap.split(","))
+    x0, x1 = (float(v) for v in x_range.split(","))
+    y0, y1 = (float(v) for v in y_range.split(","))
     # Cell centres; as many cells along the shorter side as the longer's share.
     nx = cells if x1 - x0 >= y1 - y0 else max(2, round(cells * (x1 - x0) / (y1 - y0)))
     ny = cells if y1 - y0 >= x1 - x0 else max(2, round(cells * (y1 - y0) / (x1 - x0)))
@@ -132,27 +132,28 @@ def main(summary, output_png, output_tsv, out, mismatch, gap, cells):
                           aspect="auto", interpolation="nearest")
         ax.contour(xs, ys, near.astype(float), levels=[0.5], colors="white", linewidths=1.2)
         peak = np.unravel_index(np.nanargmax(mean), mean.shape)
-        ax.set_xlabel("mismatch score")
-        ax.set_ylabel("gap score")
-        ax.set_title(f"{family}: {len(grids)} pairs; best mean {best:.3f} at mismatch {bx0:.2f} to {bx1:.2f}, "
-                     f"gap {by0:.2f} to {by1:.2f}", fontsize=9)
+        ax.set_xlabel(f"{x_score} score")
+        ax.set_ylabel(f"{y_score} score")
+        ax.set_title(f"{family}: {len(grids)} pairs; best mean {best:.3f} at {x_score} {bx0:.2f} to {bx1:.2f}, "
+                     f"{y_score} {by0:.2f} to {by1:.2f}", fontsize=9)
         table.append([family, len(grids), f"{best:.6f}", f"{xs[peak[1]]:.4f}", f"{ys[peak[0]]:.4f}",
                       f"{bx0:.4f},{bx1:.4f}", f"{by0:.4f},{by1:.4f}", f"{near.mean():.6f}",
                       f"{np.nanmean(mean):.6f}"])
     for ax in list(axes.flat)[len(families):]:
         ax.axis("off")
     fig.suptitle("Agreement with the curated alignment: the mean over each family's member pairs of the agreement "
-                 "of the alignment optimal at each (mismatch, gap) point (outlined: within 0.01 of the best)",
+                 f"of the alignment optimal at each ({x_score}, {y_score}) point (outlined: within 0.01 of the best)",
                  fontsize=10)
     if image is not None:
         fig.colorbar(image, ax=axes.ravel().tolist(), shrink=0.8, label="mean agreement (1: the curated alignment)")
     fig.savefig(output_png, dpi=120, bbox_inches="tight")
     with open(output_tsv, "w", newline="") as f:
         writer = csv.writer(f, delimiter="\t", lineterminator="\n")
-        writer.writerow(["family", "pairs", "best_mean_agreement", "best_mismatch", "best_gap", "near_best_mismatch",
-                         "near_best_gap", "near_best_share", "mean_agreement"])
+        writer.writerow(["family", "pairs", "best_mean_agreement", f"best_{x_score}", f"best_{y_score}",
+                         f"near_best_{x_score}", f"near_best_{y_score}", "near_best_share", "mean_agreement"])
         writer.writerows(table)
 
 
 main(snakemake.input[0], snakemake.output.png, snakemake.output.tsv, snakemake.params.out,
-     str(snakemake.params.mismatch), str(snakemake.params.gap), int(snakemake.params.cells))
+     str(snakemake.params.x_score), str(snakemake.params.x_range), str(snakemake.params.y_score),
+     str(snakemake.params.y_range), int(snakemake.params.cells))

@@ -48,7 +48,7 @@ def heat_map(ax, family, rows):
     return image
 
 
-def main(summary, output, mismatch, gap):
+def main(summary, output, x_score, x_range, y_score, y_range):
     with open(summary, newline="") as f:
         rows = list(csv.DictReader(f, delimiter="\t"))
     families = families_of(rows)
@@ -67,11 +67,12 @@ def main(summary, output, mismatch, gap):
     for ax in list(axes.flat)[len(families):]:
         ax.axis("off")
     points = sorted({row["point"] for row in rows})
-    fig.suptitle("Robustness: the share of the score rectangle (mismatch " + mismatch.replace(",", " to ") +
-                 ", gap " + gap.replace(",", " to ") + ") where the alignment optimal at " +
+    fig.suptitle("Robustness: the share of the score rectangle (" + x_score + " " + x_range.replace(",", " to ") +
+                 ", " + y_score + " " + y_range.replace(",", " to ") + ") where the alignment optimal at " +
                  " / ".join(f"({p})" for p in points) + " stays optimal", fontsize=11)
     fig.colorbar(image, ax=axes.ravel().tolist(), shrink=0.8, label="share of the rectangle")
     fig.savefig(output, dpi=120, bbox_inches="tight")  # nothing cut off
 
 
-main(snakemake.input[0], snakemake.output[0], str(snakemake.params.mismatch), str(snakemake.params.gap))
+main(snakemake.input[0], snakemake.output[0], str(snakemake.params.x_score), str(snakemake.params.x_range),
+     str(snakemake.params.y_score), str(snakemake.params.y_range))
