@@ -302,7 +302,7 @@ void FastAligner::FillAllPairScores() {
 
 void FastAligner::EnsureNode(const BoundLattice::Node& node) {
   if (lattice_.Find(node) != nullptr) return;
-  const int level = BoundLattice::LevelOf(node);
+  const int level = lattice_.LevelOf(node);
   const PointScores at{context_.match32, context_.indel32, lattice_.X(node), lattice_.Y(node)};
   if (level == 0) {
     Prepare(at);
@@ -322,11 +322,15 @@ void FastAligner::EnsureNode(const BoundLattice::Node& node) {
 }
 
 void FastAligner::ExpectRegion(float mismatchFrom, float mismatchTo, float gapFrom, float gapTo) {
-  // Two coarsest steps across the longer side: nine nodes filled in full,
-  // the finer ones a quarter of that apart.
+  // Two coarsest steps across the longer side: nine nodes filled in full;
+  // below them, levels of half the spacing down to the finest spacing in
+  // score units (a share of the side would be too coarse on wide regions,
+  // where each Compute would fill many more interiors than its optimal path
+  // needs, and needlessly fine on narrow ones).
   const double side = std::max(static_cast<double>(mismatchTo) - mismatchFrom, static_cast<double>(gapTo) - gapFrom);
   if (std::isfinite(side) && side > 0.0) {
-    lattice_.SetCoarsest(static_cast<float>(side / 2.0));
+    const double coarsest = static_cast<float>(side / 2.0);
+    lattice_.SetSpacing(coarsest, BoundLattice::LevelsFor(coarsest, pairScores_.size()));
     regionExpected_ = true;
   }
 }
@@ -344,7 +348,7 @@ void FastAligner::BoundFromLattice(const PointScores& scores) {
   at.mismatch = snap(scores.mismatch);
   at.gap = snap(scores.gap);
   BoundLattice::Node corners[3];
-  lattice_.Triangle(at.mismatch, at.gap, BoundLattice::kLevels - 1, corners);
+  lattice_.Triangle(at.mismatch, at.gap, lattice_.Levels() - 1, corners);
   for (const BoundLattice::Node& c : corners) EnsureNode(c);
   Prepare(scores);
   lattice_.Bound(at, scores, corners, bounds_, pairScores_.data());
