@@ -23,6 +23,13 @@ constexpr long kCellsWorthLazyHelpers = 20000000;
 // fill takes twice the cells of filling every interior, on srp-euk (57 M) a
 // fifth of them.
 constexpr double kCellsWorthSinglePointBounds = 20e6;
+// The coarsest lattice nodes are certified at their point (as a single
+// point is, with bounds from the structures) instead of filled in full when
+// the first one so certified filled under this share of the cells of
+// filling every interior. Measured on real pairs (a decomposition of
+// [0,2]^2): ssu's take 6% and its decomposition half the time; Plant_SRP's
+// 72%, and the looser bounds at the nodes then cost more than they save.
+constexpr double kCertifiedNodeShare = 0.5;
 
 }  // namespace
 
@@ -306,7 +313,10 @@ void FastAligner::EnsureNode(const BoundLattice::Node& node) {
   const PointScores at{context_.match32, context_.indel32, lattice_.X(node), lattice_.Y(node)};
   if (level == 0) {
     Prepare(at);
-    FillAllPairScores();
+    if (!CertifyCoarseNode(at)) {
+      Prepare(at);
+      FillAllPairScores();
+    }
   } else {
     BoundLattice::Node corners[3];
     lattice_.Triangle(at.mismatch, at.gap, level - 1, corners);
@@ -319,6 +329,28 @@ void FastAligner::EnsureNode(const BoundLattice::Node& node) {
     }
   }
   lattice_.Store(node, pairScores_);
+}
+
+bool FastAligner::CertifyCoarseNode(const PointScores& at) {
+  if (coarseNodes_ == CoarseNodes::kFill || !InteriorBounds::Usable(at)) return false;
+  // The limit of ResolveAtPoint counts this node's cells alone. The first
+  // node stops at the share: past it, filling in full pays.
+  const double total = static_cast<double>(schedule_.totalCells);
+  const double limit = coarseNodes_ == CoarseNodes::kUndecided ? kCertifiedNodeShare * total : total;
+  const double before = cells_;
+  cells_ = 0.0;
+  bool resolved = false;
+  try {
+    resolved = ResolveAtPoint(at, limit);
+  } catch (const std::bad_alloc&) {
+    // Only slower: filled in full instead.
+  }
+  const double used = cells_;
+  cells_ += before;
+  if (coarseNodes_ == CoarseNodes::kUndecided) {
+    coarseNodes_ = resolved && used < limit ? CoarseNodes::kCertify : CoarseNodes::kFill;
+  }
+  return resolved;
 }
 
 void FastAligner::ExpectRegion(float mismatchFrom, float mismatchTo, float gapFrom, float gapTo) {
@@ -371,9 +403,9 @@ bool FastAligner::ResolveLazily() {
   return resolved;
 }
 
-bool FastAligner::ResolveAtPoint(const PointScores& scores) {
+bool FastAligner::ResolveAtPoint(const PointScores& scores, double cellLimit) {
   nesting_.Start(scores);
-  lazy_->Start(context_, pairScores_.data(), exact_.data(), static_cast<double>(schedule_.totalCells), cancel_);
+  lazy_->Start(context_, pairScores_.data(), exact_.data(), cellLimit, cancel_);
   // Each exact score tightens the bounds of the entries it is nested in.
   lazy_->SetExactHook([this](int e) {
     nesting_.Exact(e, pairScores_[static_cast<size_t>(e)]);
@@ -403,7 +435,7 @@ bool FastAligner::ResolveAtPoint(const PointScores& scores) {
         const float bound = FillCounted(*tables_[0], lazy_->InteriorOf(static_cast<int>(e)));
         nesting_.Known(static_cast<int>(e), bound);
         pairScores_[e] = std::min(pairScores_[e], bound);
-        if (cells_ > static_cast<double>(schedule_.totalCells)) resolved = false;
+        if (cells_ > cellLimit) resolved = false;
       }
     }
   }
@@ -436,7 +468,7 @@ void FastAligner::Compute(const PointScores& scores, AlignedRows& rows) {
       static_cast<double>(schedule_.totalCells) >= singlePointFrom_) {
     bool resolved = false;
     try {
-      resolved = ResolveAtPoint(scores);
+      resolved = ResolveAtPoint(scores, static_cast<double>(schedule_.totalCells));
     } catch (const std::bad_alloc&) {
       // Only slower: every interior is filled instead.
     }
