@@ -107,8 +107,10 @@ void CountFeatures(const CRnaStructure& s1, const CRnaStructure& s2, CAlignment&
 //    tables goes through exact interiors alone, the path, its score and its
 //    letters are exact; until then the interiors it goes through are
 //    computed the same way and the interval filled again (LazyResolution).
-//    The nine coarsest nodes are filled in full, the finer ones on demand
-//    with the bounds of the level above. A Compute that would fill more
+//    The nine coarsest nodes are filled in full, or certified as a single
+//    point is (below) where the first of them so certified took under half
+//    the cells of a full fill (ssu: 6%); the finer ones on demand with the
+//    bounds of the level above. A Compute that would fill more
 //    cells than all interiors together fills them all instead;
 //  - at a single point (no region expected) of a large pair, the same
 //    with bounds from the structures alone (NestingBounds): each pair whose
