@@ -354,8 +354,8 @@ bool FastAligner::CertifyCoarseNode(const PointScores& at) {
 }
 
 void FastAligner::ExpectRegion(float mismatchFrom, float mismatchTo, float gapFrom, float gapTo) {
-  // Two coarsest steps across the longer side: nine nodes filled in full;
-  // below them, levels of half the spacing down to the finest spacing in
+  // Two coarsest steps across the longer side: nine nodes filled in full
+  // (or certified: CertifyCoarseNode); below them, levels of half the spacing down to the finest spacing in
   // score units (a share of the side would be too coarse on wide regions,
   // where each Compute would fill many more interiors than its optimal path
   // needs, and needlessly fine on narrow ones).
