@@ -90,8 +90,9 @@ int Main(int argc, char** argv) {
     d.SetProbeCache(true);
     d.Run();
     clock.Report("decompose");
-    std::printf("cells %.0f computes %ld polygons %ld threads %d\n", counter.cells, d.ComputeCalls(),
-                static_cast<long>(d.PolygonCount()), aligner.ActiveThreads());
+    std::printf("cells %.0f probes %ld computes %ld polygons %ld threads %d%s\n", counter.cells, d.AlignerCalls(),
+                d.ComputeCalls(), static_cast<long>(d.PolygonCount()), aligner.ActiveThreads(),
+                d.Certified() ? " certified" : "");
   }
   return 0;
 }

@@ -100,14 +100,17 @@ void CountFeatures(const CRnaStructure& s1, const CRnaStructure& s2, CAlignment&
 //    only the interior alignments the result depends on. Each interior not
 //    computed stands in as an upper bound on its score (from its lengths,
 //    and by convexity and monotony from the scores known at the nodes of a
-//    lattice over the region, three levels down to an eighth of the
-//    region's side, each with a margin for the 32-bit rounding). The fill
+//    lattice over the region, from half the region's side down by halves
+//    to a third of a score unit or finer (three levels on a side of 2, five
+//    on a side of 10), each with a margin for the 32-bit rounding). The fill
 //    is monotone in those values, so once the optimal path of the filled
 //    tables goes through exact interiors alone, the path, its score and its
 //    letters are exact; until then the interiors it goes through are
 //    computed the same way and the interval filled again (LazyResolution).
-//    The nine coarsest nodes are filled in full, the finer ones on demand
-//    with the bounds of the level above. A Compute that would fill more
+//    The nine coarsest nodes are filled in full, or certified as a single
+//    point is (below) where the first of them so certified took under half
+//    the cells of a full fill (ssu: 6%); the finer ones on demand with the
+//    bounds of the level above. A Compute that would fill more
 //    cells than all interiors together fills them all instead;
 //  - at a single point (no region expected) of a large pair, the same
 //    with bounds from the structures alone (NestingBounds): each pair whose
@@ -136,7 +139,7 @@ void CountFeatures(const CRnaStructure& s1, const CRnaStructure& s2, CAlignment&
 // Memory: each thread's tables (three doubles per cell of the largest
 // interval it fills, plus slack); the kept right ends, 20 bytes per base of
 // every pair's interior; over a region, four bytes per pair of pairs and
-// lattice node (about 80 nodes over a decomposition's rectangle), and per
+// lattice node (about 80 nodes over a rectangle of side 2, more on wider ones), and per
 // pair of pairs about 25 bytes plus the trace of those computed (at a
 // single point, 8 bytes more).
 //
@@ -152,8 +155,9 @@ class CAligner : public PointAligner {
 
   void Compute(CAlignment& record) override;
   // From then on, interiors on demand, bounded from a lattice whose coarsest
-  // spacing is half the region's longer side (the finest an eighth); a
-  // region of another size drops the lattice. The lattice's bounds are
+  // spacing is half the region's longer side, halved level by level down
+  // to a third of a score unit or finer; a region of another size drops
+  // the lattice. The lattice's bounds are
   // proven for the mismatch x gap plane only (there every interior score is
   // non-increasing in both coordinates); on any other plane the hint is not
   // taken and every Compute fills without the lattice.

@@ -125,8 +125,10 @@ TEST(CliRobustness, MessagesNameWhatWasWritten) {
 TEST(CliRobustness, AnInterruptedRunTouchesNoOutput) {
   const std::string report = Write("interrupted.txt", "old report");
   const std::string family = kFamilies + "RNaseP.sto";
-  const Result r = RunShell("$CLI decompose -q " + family + "#1 " + family + "#2 --report " + report +
-                            " & pid=$!; sleep 1; kill -TERM $pid; wait $pid; echo $?");
+  // A pair and a rectangle that take half a minute, well past the signal
+  // (members 1 and 2 on the default rectangle may end within the second).
+  const Result r = RunShell("$CLI decompose -q " + family + "#2 " + family + "#4 --mismatch 0,10 --gap 0,10 --report " +
+                            report + " & pid=$!; sleep 1; kill -TERM $pid; wait $pid; echo $?");
   EXPECT_EQ(r.out, "143\n") << r.err;
   EXPECT_NE(r.err.find("interrupted; no output was written"), std::string::npos) << r.err;
   EXPECT_EQ(ReadFile(report), "old report");

@@ -143,14 +143,14 @@ double FullCells(const CRnaStructure& a, const CRnaStructure& b) {
 // structures alone), on the same aligners from point to point.
 int ExpectAsTheReference(const CRnaStructure& a, const CRnaStructure& b, float match, float indel,
                          const std::vector<std::pair<float, float>>& points, const std::vector<int>& threadCounts,
-                         const std::string& what, bool region = true) {
+                         const std::string& what, bool region = true, float side = 2.0f) {
   int skipping = 0;
   CReferenceAligner reference(a, b, ScoringModel{.fixed = {.match = match, .indel = indel}});
   std::vector<std::unique_ptr<CAligner>> fast;
   for (int threads : threadCounts) {
     fast.push_back(std::make_unique<CAligner>(a, b, ScoringModel{.fixed = {.match = match, .indel = indel}}));
     fast.back()->SetThreadCount(threads);
-    if (region) fast.back()->ExpectRegion(0.0f, 2.0f, 0.0f, 2.0f);
+    if (region) fast.back()->ExpectRegion(0.0f, side, 0.0f, side);
     fast.back()->SetSinglePointBoundsFrom(0.0);  // however small the pair
   }
   for (const auto& [x, y] : points) {
@@ -223,18 +223,117 @@ TEST(InteriorBounds, NeverBelowTheExactScores) {
     InteriorBounds lengths(a, b);
     const auto exactAt = [&](float x, float y) { return ExactInteriorScores(reference, a, b, x, y); };
     BoundLattice lattice;
-    lattice.SetCoarsest(0.5);
+    lattice.SetSpacing(0.5, 3);
     std::mt19937 random(static_cast<unsigned>(round));
     for (const auto& [x, y] : WalkOfPoints(random, 6)) {
       const PointScores at{match, indel, x, y};
       BoundLattice::Node corners[3];
-      lattice.Triangle(x, y, BoundLattice::kLevels - 1, corners);
+      lattice.Triangle(x, y, lattice.Levels() - 1, corners);
       for (const BoundLattice::Node& c : corners) lattice.Store(c, exactAt(lattice.X(c), lattice.Y(c)));
       std::vector<float> bounds(static_cast<size_t>(a.pairCount) * static_cast<size_t>(b.pairCount));
       lattice.Bound(at, at, corners, lengths, bounds.data());
       const std::vector<float> exact = exactAt(x, y);
       for (size_t e = 0; e < exact.size(); ++e) {
         ASSERT_GE(bounds[e], exact[e]) << "round " << round << " entry " << e << " at (" << x << ", " << y << ")";
+      }
+    }
+  }
+}
+
+TEST(BoundLattice, LevelsDownToTheFinestSpacingInScoreUnits) {
+  // The default rectangle [0, 2]^2 (coarsest spacing 1): 1, 1/2, 1/4.
+  EXPECT_EQ(BoundLattice::LevelsFor(1.0, 100), 3);
+  // [0, 10]^2: 5 down to 5/16; with the 462 x 461 pairs of pairs of two
+  // rRNAs, the 33 x 33 nodes would take 0.9 GB: 17 x 17 take 0.25.
+  EXPECT_EQ(BoundLattice::LevelsFor(5.0, 100), 5);
+  EXPECT_EQ(BoundLattice::LevelsFor(5.0, 462 * 461), 4);
+  // Never fewer than three levels for memory's sake.
+  EXPECT_EQ(BoundLattice::LevelsFor(5.0, 5000 * 5000), 3);
+  EXPECT_EQ(BoundLattice::LevelsFor(0.5, 100), 2);
+  EXPECT_EQ(BoundLattice::LevelsFor(1.0 / 3.0, 100), 1);
+  EXPECT_EQ(BoundLattice::LevelsFor(0.01, 100), 1);
+  EXPECT_EQ(BoundLattice::LevelsFor(1e9, 1), BoundLattice::kMaxLevels);
+  EXPECT_EQ(BoundLattice::LevelsFor(1e9, 100), 9);
+  BoundLattice lattice;
+  lattice.SetSpacing(5.0, BoundLattice::LevelsFor(5.0, 100));
+  EXPECT_EQ(lattice.Finest(), 0.3125);
+  // A node of the finest level only, and one of the coarsest.
+  EXPECT_EQ(lattice.LevelOf({3, 1}), 4);
+  EXPECT_EQ(lattice.LevelOf({32, 16}), 0);
+  EXPECT_EQ(lattice.LevelOf({8, 24}), 1);
+  EXPECT_EQ(lattice.X({8, 24}), 2.5f);
+  EXPECT_EQ(lattice.Y({8, 24}), 7.5f);
+  // The triangle holding (1.3, 0.1) on the finest level: (1.25, 0),
+  // (1.5625, 0), (1.25, 0.3125).
+  BoundLattice::Node corners[3];
+  lattice.Triangle(1.3f, 0.1f, 4, corners);
+  EXPECT_EQ(corners[0].i, 4);
+  EXPECT_EQ(corners[0].j, 0);
+  EXPECT_EQ(corners[1].i, 5);
+  EXPECT_EQ(corners[1].j, 0);
+  EXPECT_EQ(corners[2].i, 4);
+  EXPECT_EQ(corners[2].j, 1);
+}
+
+// The lattice as the fast aligner builds it, at its loosest: exact scores at
+// the coarsest nodes only, every finer node holding the bounds from the
+// triangle of the level above (margins piling up level by level), on a
+// wide rectangle ([0, 10]^2, its levels from the spacing in score units) and
+// on a narrow one with many levels; the bounds at points of the rectangle
+// never below the exact interior scores of real pairs.
+TEST(BoundLattice, BoundsThroughEveryLevelNeverBelowTheExactScores) {
+  struct Case {
+    const char* file;
+    float side;
+    int levels;
+  };
+  const Case cases[] = {{"trna", 10.0f, 5}, {"trna", 2.0f, 7}, {"vault", 10.0f, 5}};
+  for (const Case& c : cases) {
+    if (kSlowBuild && std::string(c.file) == "vault") continue;
+    const auto [a, b] = bench::LoadRealPair(c.file);
+    const float match = 1.0f, indel = 0.5f;
+    CReferenceAligner reference(a, b, ScoringModel{.fixed = {.match = match, .indel = indel}});
+    InteriorBounds lengths(a, b);
+    BoundLattice lattice;
+    lattice.SetSpacing(c.side / 2.0, c.levels);
+    const auto ensure = [&](auto& self, const BoundLattice::Node& node) -> void {
+      if (lattice.Find(node) != nullptr) return;
+      const int level = lattice.LevelOf(node);
+      const PointScores at{match, indel, lattice.X(node), lattice.Y(node)};
+      if (level == 0) {
+        lattice.Store(node, ExactInteriorScores(reference, a, b, at.mismatch, at.gap));
+        return;
+      }
+      BoundLattice::Node corners[3];
+      lattice.Triangle(at.mismatch, at.gap, level - 1, corners);
+      for (const BoundLattice::Node& corner : corners) self(self, corner);
+      std::vector<float> bounds(static_cast<size_t>(a.pairCount) * static_cast<size_t>(b.pairCount));
+      lattice.Bound(at, at, corners, lengths, bounds.data());
+      lattice.Store(node, std::move(bounds));
+    };
+    std::mt19937 random(5u);
+    std::uniform_real_distribution<float> coordinate(0.0f, c.side);
+    const float finest = static_cast<float>(lattice.Finest());
+    // Corners and middle, nodes of the finest level, points just inside
+    // their triangles, arbitrary points.
+    std::vector<std::pair<float, float>> points = {{0.0f, 0.0f},
+                                                   {c.side, c.side},
+                                                   {c.side / 2.0f, c.side / 2.0f},
+                                                   {3 * finest, 5 * finest},
+                                                   {7 * finest + 1e-4f, finest - 1e-4f},
+                                                   {c.side - finest / 3.0f, finest / 3.0f}};
+    while (points.size() < 14) points.emplace_back(coordinate(random), coordinate(random));
+    for (const auto& [x, y] : points) {
+      BoundLattice::Node corners[3];
+      lattice.Triangle(x, y, lattice.Levels() - 1, corners);
+      for (const BoundLattice::Node& corner : corners) ensure(ensure, corner);
+      const PointScores at{match, indel, x, y};
+      std::vector<float> bounds(static_cast<size_t>(a.pairCount) * static_cast<size_t>(b.pairCount));
+      lattice.Bound(at, at, corners, lengths, bounds.data());
+      const std::vector<float> exact = ExactInteriorScores(reference, a, b, x, y);
+      for (size_t e = 0; e < exact.size(); ++e) {
+        ASSERT_GE(bounds[e], exact[e]) << c.file << " on [0, " << c.side << "]^2, " << c.levels << " levels, entry "
+                                       << e << " at (" << x << ", " << y << ")";
       }
     }
   }
@@ -337,6 +436,30 @@ TEST(LazyInteriors, RandomFoldedStructuresAsTheReference) {
 // Single point queries (no region expected): the bounds come from the
 // structures alone, through the pairs nested in each other. The same
 // aligners from point to point, and a new one at each point.
+// A wide region ([0, 10]^2, five lattice levels down to 5/16): points on
+// and just past the finest nodes, arbitrary ones and ones outside.
+TEST(LazyInteriors, WideRegionAsTheReference) {
+  StructureMaker maker(77u);
+  std::mt19937 random(8u);
+  std::uniform_real_distribution<float> coordinate(0.0f, 10.0f);
+  const auto walk = [&](int count) {
+    std::vector<std::pair<float, float>> points = {{5.0f, 5.0f},          {0.3125f, 9.6875f}, {10.0f, 10.0f},
+                                                   {10.000001f, 0.0f},    {1.1f, 0.4f},       {0.0f, 3.3f},
+                                                   {4.6875001f, 2.5f},    {12.0f, 1.0f}};
+    while (static_cast<int>(points.size()) < count) points.emplace_back(coordinate(random), coordinate(random));
+    return points;
+  };
+  const int rounds = kSlowBuild ? 2 : 6;
+  for (int round = 0; round < rounds; ++round) {
+    const CRnaStructure a = maker.Make(50 + 6 * round), b = maker.Make(46 + 5 * round);
+    if (a.pairCount == 0 || b.pairCount == 0) continue;
+    ExpectAsTheReference(a, b, RoundMatch(round), RoundIndel(round), walk(kSlowBuild ? 8 : 12), {1, 2},
+                         RoundName(round, a, b), true, 10.0f);
+  }
+  const auto [a, b] = bench::LoadRealPair("trna");
+  ExpectAsTheReference(a, b, 1.0f, 0.5f, walk(kSlowBuild ? 8 : 16), {1, 2}, "trna", true, 10.0f);
+}
+
 TEST(LazyInteriors, SinglePointComputesAsTheReference) {
   StructureMaker maker(4711u);
   std::mt19937 random(5u);

@@ -7,15 +7,33 @@
 
 namespace zenphal {
 
-void BoundLattice::SetCoarsest(double spacing) {
-  if (spacing == coarsest_) return;
-  coarsest_ = spacing;
+int BoundLattice::LevelsFor(double coarsest, size_t entries) {
+  int levels = 1;
+  double finest = coarsest;
+  while (finest > kFinestSpacing && levels < kMaxLevels) {
+    finest /= 2.0;
+    ++levels;
+  }
+  // (2^levels + 1)^2 nodes over the square, four bytes per entry each.
+  const auto bytes = [&](int l) {
+    const double side = std::ldexp(1.0, l) + 1.0;
+    return side * side * 4.0 * static_cast<double>(entries);
+  };
+  while (levels > 3 && bytes(levels) > kMaxBytes) --levels;
+  return levels;
+}
+
+void BoundLattice::SetSpacing(double coarsest, int levels) {
+  levels = std::clamp(levels, 1, kMaxLevels);
+  if (coarsest == coarsest_ && levels == levels_) return;
+  coarsest_ = coarsest;
+  levels_ = levels;
   nodes_.clear();
 }
 
 void BoundLattice::Triangle(float x, float y, int level, Node corners[3]) const {
-  const double h = coarsest_ / (1 << level);
-  const int64_t scale = int64_t{1} << (kLevels - 1 - level);  // finest steps per step of this level
+  const double h = coarsest_ / static_cast<double>(int64_t{1} << level);
+  const int64_t scale = int64_t{1} << (levels_ - 1 - level);  // finest steps per step of this level
   // The square (i, j) to (i + 1, j + 1) that holds the point, the lower one
   // when it lies on a lattice line (no node beyond the points asked for).
   const auto cell = [](double u) {
@@ -34,12 +52,12 @@ void BoundLattice::Triangle(float x, float y, int level, Node corners[3]) const 
   corners[2] = {i * scale, (j + 1) * scale};
 }
 
-int BoundLattice::LevelOf(const Node& node) {
-  for (int level = 0; level < kLevels; ++level) {
-    const int64_t scale = int64_t{1} << (kLevels - 1 - level);
+int BoundLattice::LevelOf(const Node& node) const {
+  for (int level = 0; level < levels_; ++level) {
+    const int64_t scale = int64_t{1} << (levels_ - 1 - level);
     if (node.i % scale == 0 && node.j % scale == 0) return level;
   }
-  return kLevels - 1;
+  return levels_ - 1;
 }
 
 const std::vector<float>* BoundLattice::Find(const Node& node) const {

@@ -11,7 +11,8 @@ namespace zenphal {
 
 struct PointScores;
 
-// Nodes at (i h, j h) for levels of spacing h = (the coarsest spacing) / 2^level. Each
+// Nodes at (i h, j h) for levels of spacing h = (the coarsest spacing) / 2^level,
+// level 0 to Levels() - 1. Each
 // node holds, for every pair-of-pairs entry, an upper bound on its interior
 // score there (the exact score for the interiors computed at the node).
 // Within a level, a point lies in the triangle of the three nodes
@@ -20,7 +21,19 @@ struct PointScores;
 // corners' scores, and by monotony at most the score at (i, j).
 class BoundLattice {
  public:
-  static constexpr int kLevels = 3;  // spacings h, h / 2, h / 4
+  // The finest spacing a lattice needs, in score units: below it, the bounds
+  // at a point are close enough that a Compute fills little more than the
+  // interiors on its optimal path (finer levels would only add nodes).
+  static constexpr double kFinestSpacing = 1.0 / 3.0;
+  static constexpr int kMaxLevels = 12;
+  // The nodes of a square region of side 2 x coarsest, at most, take no more
+  // memory than this, unless three levels take more.
+  static constexpr double kMaxBytes = 256.0 * 1024 * 1024;
+  // The levels from a coarsest spacing down to kFinestSpacing or finer (at
+  // least one, at most kMaxLevels): 3 for a spacing of 1, 5 for 5; fewer
+  // (but not fewer than 3) where the nodes of `entries` bounds each would
+  // take more than kMaxBytes.
+  static int LevelsFor(double coarsest, size_t entries);
 
   struct Node {
     int64_t i, j;  // on the finest lattice
@@ -28,15 +41,16 @@ class BoundLattice {
   float X(const Node& node) const { return static_cast<float>(static_cast<double>(node.i) * Finest()); }
   float Y(const Node& node) const { return static_cast<float>(static_cast<double>(node.j) * Finest()); }
 
-  // The coarsest spacing (1 until set). Setting another
+  // The coarsest spacing and the levels (1 and 3 until set). Setting others
   // drops the nodes.
-  double Finest() const { return coarsest_ / (1 << (kLevels - 1)); }
-  void SetCoarsest(double spacing);
+  double Finest() const { return coarsest_ / static_cast<double>(int64_t{1} << (levels_ - 1)); }
+  int Levels() const { return levels_; }
+  void SetSpacing(double coarsest, int levels);
 
   // The corners of the triangle of the level that holds the point.
   void Triangle(float x, float y, int level, Node corners[3]) const;
   // The level whose lattice first has the node (0 for the coarsest).
-  static int LevelOf(const Node& node);
+  int LevelOf(const Node& node) const;
 
   const std::vector<float>* Find(const Node& node) const;
   void Store(const Node& node, std::vector<float> bounds);
@@ -52,6 +66,7 @@ class BoundLattice {
   static uint64_t Key(const Node& node) { return static_cast<uint64_t>(node.i) << 32 ^ static_cast<uint32_t>(node.j); }
   std::unordered_map<uint64_t, std::vector<float>> nodes_;
   double coarsest_ = 1.0;
+  int levels_ = 3;
 };
 
 }  // namespace zenphal

@@ -23,6 +23,13 @@ constexpr long kCellsWorthLazyHelpers = 20000000;
 // fill takes twice the cells of filling every interior, on srp-euk (57 M) a
 // fifth of them.
 constexpr double kCellsWorthSinglePointBounds = 20e6;
+// The coarsest lattice nodes are certified at their point (as a single
+// point is, with bounds from the structures) instead of filled in full when
+// the first one so certified filled under this share of the cells of
+// filling every interior. Measured on real pairs (a decomposition of
+// [0,2]^2): ssu's take 6% and its decomposition half the time; Plant_SRP's
+// 72%, and the looser bounds at the nodes then cost more than they save.
+constexpr double kCertifiedNodeShare = 0.5;
 
 }  // namespace
 
@@ -302,11 +309,14 @@ void FastAligner::FillAllPairScores() {
 
 void FastAligner::EnsureNode(const BoundLattice::Node& node) {
   if (lattice_.Find(node) != nullptr) return;
-  const int level = BoundLattice::LevelOf(node);
+  const int level = lattice_.LevelOf(node);
   const PointScores at{context_.match32, context_.indel32, lattice_.X(node), lattice_.Y(node)};
   if (level == 0) {
     Prepare(at);
-    FillAllPairScores();
+    if (!CertifyCoarseNode(at)) {
+      Prepare(at);
+      FillAllPairScores();
+    }
   } else {
     BoundLattice::Node corners[3];
     lattice_.Triangle(at.mismatch, at.gap, level - 1, corners);
@@ -321,12 +331,38 @@ void FastAligner::EnsureNode(const BoundLattice::Node& node) {
   lattice_.Store(node, pairScores_);
 }
 
+bool FastAligner::CertifyCoarseNode(const PointScores& at) {
+  if (coarseNodes_ == CoarseNodes::kFill || !InteriorBounds::Usable(at)) return false;
+  // The limit of ResolveAtPoint counts this node's cells alone. The first
+  // node stops at the share: past it, filling in full pays.
+  const double total = static_cast<double>(schedule_.totalCells);
+  const double limit = coarseNodes_ == CoarseNodes::kUndecided ? kCertifiedNodeShare * total : total;
+  const double before = cells_;
+  cells_ = 0.0;
+  bool resolved = false;
+  try {
+    resolved = ResolveAtPoint(at, limit);
+  } catch (const std::bad_alloc&) {
+    // Only slower: filled in full instead.
+  }
+  const double used = cells_;
+  cells_ += before;
+  if (coarseNodes_ == CoarseNodes::kUndecided) {
+    coarseNodes_ = resolved && used < limit ? CoarseNodes::kCertify : CoarseNodes::kFill;
+  }
+  return resolved;
+}
+
 void FastAligner::ExpectRegion(float mismatchFrom, float mismatchTo, float gapFrom, float gapTo) {
-  // Two coarsest steps across the longer side: nine nodes filled in full,
-  // the finer ones a quarter of that apart.
+  // Two coarsest steps across the longer side: nine nodes filled in full
+  // (or certified: CertifyCoarseNode); below them, levels of half the spacing down to the finest spacing in
+  // score units (a share of the side would be too coarse on wide regions,
+  // where each Compute would fill many more interiors than its optimal path
+  // needs, and needlessly fine on narrow ones).
   const double side = std::max(static_cast<double>(mismatchTo) - mismatchFrom, static_cast<double>(gapTo) - gapFrom);
   if (std::isfinite(side) && side > 0.0) {
-    lattice_.SetCoarsest(static_cast<float>(side / 2.0));
+    const double coarsest = static_cast<float>(side / 2.0);
+    lattice_.SetSpacing(coarsest, BoundLattice::LevelsFor(coarsest, pairScores_.size()));
     regionExpected_ = true;
   }
 }
@@ -344,7 +380,7 @@ void FastAligner::BoundFromLattice(const PointScores& scores) {
   at.mismatch = snap(scores.mismatch);
   at.gap = snap(scores.gap);
   BoundLattice::Node corners[3];
-  lattice_.Triangle(at.mismatch, at.gap, BoundLattice::kLevels - 1, corners);
+  lattice_.Triangle(at.mismatch, at.gap, lattice_.Levels() - 1, corners);
   for (const BoundLattice::Node& c : corners) EnsureNode(c);
   Prepare(scores);
   lattice_.Bound(at, scores, corners, bounds_, pairScores_.data());
@@ -367,9 +403,9 @@ bool FastAligner::ResolveLazily() {
   return resolved;
 }
 
-bool FastAligner::ResolveAtPoint(const PointScores& scores) {
+bool FastAligner::ResolveAtPoint(const PointScores& scores, double cellLimit) {
   nesting_.Start(scores);
-  lazy_->Start(context_, pairScores_.data(), exact_.data(), static_cast<double>(schedule_.totalCells), cancel_);
+  lazy_->Start(context_, pairScores_.data(), exact_.data(), cellLimit, cancel_);
   // Each exact score tightens the bounds of the entries it is nested in.
   lazy_->SetExactHook([this](int e) {
     nesting_.Exact(e, pairScores_[static_cast<size_t>(e)]);
@@ -399,7 +435,7 @@ bool FastAligner::ResolveAtPoint(const PointScores& scores) {
         const float bound = FillCounted(*tables_[0], lazy_->InteriorOf(static_cast<int>(e)));
         nesting_.Known(static_cast<int>(e), bound);
         pairScores_[e] = std::min(pairScores_[e], bound);
-        if (cells_ > static_cast<double>(schedule_.totalCells)) resolved = false;
+        if (cells_ > cellLimit) resolved = false;
       }
     }
   }
@@ -432,7 +468,7 @@ void FastAligner::Compute(const PointScores& scores, AlignedRows& rows) {
       static_cast<double>(schedule_.totalCells) >= singlePointFrom_) {
     bool resolved = false;
     try {
-      resolved = ResolveAtPoint(scores);
+      resolved = ResolveAtPoint(scores, static_cast<double>(schedule_.totalCells));
     } catch (const std::bad_alloc&) {
       // Only slower: every interior is filled instead.
     }

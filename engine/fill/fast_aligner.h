@@ -80,11 +80,17 @@ class FastAligner {
   // nodes it lacks.
   void BoundFromLattice(const PointScores& scores);
   void EnsureNode(const BoundLattice::Node& node);
+  // A coarsest node's bounds (the exact scores of the interiors its whole
+  // goes through, bounds through the nesting for the others) at the
+  // prepared point; false where it is to be filled in full (the first
+  // coarsest node of the aligner decides for all: see kCertifiedNodeShare).
+  bool CertifyCoarseNode(const PointScores& at);
   // Interiors on demand at a single point: the entries whose pairs have no
   // link (NestingBounds) computed first, inner ones first, each certified on
   // demand; every other entry bounded through its links; then the whole.
-  // False when that took more cells than filling every interior would.
-  bool ResolveAtPoint(const PointScores& scores);
+  // False once that took more than cellLimit cells (in the entries' fills,
+  // or in the certifying).
+  bool ResolveAtPoint(const PointScores& scores, double cellLimit);
   // Every interior exact, on all threads.
   void FillAllPairScores();
 
@@ -139,6 +145,8 @@ class FastAligner {
   NestingBounds nesting_;
   double singlePointFrom_ = 0.0;  // SetSinglePointBoundsFrom
   BoundLattice lattice_;
+  enum class CoarseNodes { kUndecided, kCertify, kFill };
+  CoarseNodes coarseNodes_ = CoarseNodes::kUndecided;
   bool earlyTracing_ = true;  // off while filling at lattice nodes
   std::vector<uint8_t> exact_;  // by entry: pairScores_ holds the exact score, else a bound
   double cells_ = 0.0;
