@@ -39,7 +39,7 @@ enum class Path { kReference, kFastOneThread, kFast, kFastFull, kFastThreads };
 
 inline std::unique_ptr<PointAligner> MakeAligner(Path path, const CRnaStructure& a, const CRnaStructure& b,
                                                   float match, float indel, int threads = 0) {
-  const ScoringModel scoring{.fixed = {.match = match, .indel = indel}};
+  const ScoringModel scoring = ScoringModel::WithMatchAndIndel(match, indel);
   if (path == Path::kReference) return std::make_unique<CReferenceAligner>(a, b, scoring);
   auto fast = std::make_unique<CAligner>(a, b, scoring);
   if (path == Path::kFastOneThread) fast->SetThreadCount(1);

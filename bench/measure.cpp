@@ -56,7 +56,7 @@ int Main(int argc, char** argv) {
   Clock clock;
   if (mode == "compute" || mode == "check") {
     const float x = static_cast<float>(arg(3, 1.0)), y = static_cast<float>(arg(4, 1.0));
-    CAligner aligner(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}});
+    CAligner aligner(a, b, ScoringModel::WithMatchAndIndel(1.0f, 0.5f));
     aligner.SetThreadCount(static_cast<int>(arg(5, 0)));
     clock.Report("construct");
     aligner.SetPoint(x, y);
@@ -67,7 +67,7 @@ int Main(int argc, char** argv) {
                 aligner.ActiveThreads(), record.matchCount, record.mismatchCount, record.indelCount, record.gapCount,
                 record.pairMatchCount, record.pairMismatchCount, record.pairIndelCount);
     if (mode == "check") {
-      CReferenceAligner reference(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}});
+      CReferenceAligner reference(a, b, ScoringModel::WithMatchAndIndel(1.0f, 0.5f));
       reference.SetPoint(x, y);
       CAlignment expected;
       reference.Compute(expected);
@@ -80,7 +80,7 @@ int Main(int argc, char** argv) {
     }
   } else if (mode == "decompose") {
     const float to = static_cast<float>(arg(3, 2.0));
-    CAligner aligner(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}});
+    CAligner aligner(a, b, ScoringModel::WithMatchAndIndel(1.0f, 0.5f));
     aligner.SetThreadCount(static_cast<int>(arg(4, 0)));
     clock.Report("construct");
     CellCounter counter(aligner);

@@ -149,6 +149,14 @@ struct ScoringModel {
   }
 
   bool operator==(const ScoringModel&) const = default;
+
+  // The default model with other fixed match and indel scores.
+  static ScoringModel WithMatchAndIndel(float match, float indel) {
+    ScoringModel model;
+    model.fixed.match = match;
+    model.fixed.indel = indel;
+    return model;
+  }
 };
 
 // The narrowest range the search decomposes faithfully.

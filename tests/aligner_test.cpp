@@ -138,7 +138,7 @@ TEST(AlignerExamples, RecordScoreMatchesTheTableAtManyPoints) {
   const auto& table = ExampleTable();
   const CRnaStructure a(table[0].bases, table[0].stems);
   const CRnaStructure b(table[1].bases, table[1].stems);
-  CAligner aligner(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}});
+  CAligner aligner(a, b, ScoringModel::WithMatchAndIndel(1.0f, 0.5f));
   for (float x : {0.0f, 0.3f, 1.7f, 5.0f}) {
     for (float y : {0.0f, 0.25f, 2.0f, 9.0f}) {
       aligner.SetPoint(x, y);
@@ -154,7 +154,7 @@ TEST(AlignerExamples, RecordScoreMatchesTheTableAtManyPoints) {
 
 TEST(AlignerScores, SetPointClampsNegativeValues) {
   const CRnaStructure s("A", "");
-  CAligner aligner(s, s, ScoringModel{.fixed = {.match = 2.0f, .indel = 1.0f}});
+  CAligner aligner(s, s, ScoringModel::WithMatchAndIndel(2.0f, 1.0f));
   EXPECT_EQ(aligner.Scores().mismatch, 1.0f);
   EXPECT_EQ(aligner.Scores().gap, 4.0f);
   aligner.SetPoint(-2.0f, -0.5f);
@@ -164,7 +164,7 @@ TEST(AlignerScores, SetPointClampsNegativeValues) {
 
 TEST(AlignerScores, EqualScoreLines) {
   const CRnaStructure s("A", "");
-  CAligner aligner(s, s, ScoringModel{.fixed = {.match = 2.0f, .indel = 1.0f}});
+  CAligner aligner(s, s, ScoringModel::WithMatchAndIndel(2.0f, 1.0f));
   CAlignment a, b;
   a.matchCount = 4;
   b.indelCount = 3;
@@ -252,7 +252,7 @@ TEST(AlignerCounting, InconsistentColumnIsAnInternalError) {
 TEST(AlignerLimits, StructuresTooLongTogetherAreRejected) {
   const CRnaStructure a(std::string(20000, 'A'), "");
   const CRnaStructure b(std::string(12768, 'C'), "");
-  EXPECT_THROW(CAligner(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}}), InputError);
+  EXPECT_THROW(CAligner(a, b, ScoringModel::WithMatchAndIndel(1.0f, 0.5f)), InputError);
 }
 
 }  // namespace

@@ -110,8 +110,9 @@ PairSummary ASummary() {
   s.pointPolygon = 2;
   s.robustness = 0.9375;
   s.optimalAtPoint = 1;
-  s.input = {"GGGAAACCC", "0 8 3", "GGAAACCC", "0 7 2",
-             ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}, .x = {0.0f, 2.0f}, .y = {0.1f, 2.0f}}, 1.0f, 1.05f};
+  ScoringModel scoring;
+  scoring.y.from = 0.1f;
+  s.input = {"GGGAAACCC", "0 8 3", "GGAAACCC", "0 7 2", scoring, 1.0f, 1.05f};
   return s;
 }
 

@@ -37,7 +37,7 @@ Result RunCli(const std::string& args) {
 struct ToyDecomposition {
   CRnaStructure first{ExampleTable()[0].bases, ExampleTable()[0].stems};
   CRnaStructure second{ExampleTable()[1].bases, ExampleTable()[1].stems};
-  CAligner aligner{first, second, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}}};
+  CAligner aligner{first, second, ScoringModel::WithMatchAndIndel(1.0f, 0.5f)};
   CDecomposition decomposition;
   ToyDecomposition() {
     decomposition.Init(0, 2, 0, 2);
@@ -134,7 +134,7 @@ TEST(CliPictures, LabelsNumberThePolygonsAsTheReportDoes) {
   ASSERT_EQ(r.status, 0) << r.err;
   CRnaStructure first(ExampleTable()[0].bases, ExampleTable()[0].stems);
   CRnaStructure second(ExampleTable()[1].bases, ExampleTable()[1].stems);
-  CAligner aligner(first, second, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}});
+  CAligner aligner(first, second, ScoringModel::WithMatchAndIndel(1.0f, 0.5f));
   CDecomposition d;
   d.Init(0, 2.5f, 0, 2);
   d.SetAligner(&aligner);

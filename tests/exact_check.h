@@ -57,10 +57,10 @@ inline void ExpectExactlyWhole(const CRnaStructure& a, const CRnaStructure& b, c
   ASSERT_GT(d.PolygonCount(), 0);
   EXPECT_TRUE(d.Certified());
   EXPECT_FALSE(d.Incomplete());
-  const ExactScoring scoring(ScoringModel{.fixed = {.match = c.match, .indel = c.indel}});
+  const ExactScoring scoring(ScoringModel::WithMatchAndIndel(c.match, c.indel));
   const ParameterRectangle rect = d.Rectangle();
   const auto listed = Listed(d);
-  CReferenceAligner reference(a, b, ScoringModel{.fixed = {.match = c.match, .indel = c.indel}});
+  CReferenceAligner reference(a, b, ScoringModel::WithMatchAndIndel(c.match, c.indel));
   const auto expectNothingBetter = [&](Point p) {
     reference.SetPoint(p.x, p.y);
     CAlignment optimum;
@@ -105,7 +105,7 @@ inline void ExpectExactlyWhole(const CRnaStructure& a, const CRnaStructure& b, c
 }
 
 inline void Decompose(const CRnaStructure& a, const CRnaStructure& b, const Case& c, CDecomposition& d) {
-  CAligner aligner(a, b, ScoringModel{.fixed = {.match = c.match, .indel = c.indel}});
+  CAligner aligner(a, b, ScoringModel::WithMatchAndIndel(c.match, c.indel));
   d.Init(c.mismatchFrom, c.mismatchTo, c.gapFrom, c.gapTo);
   d.SetAligner(&aligner);
   d.Run();

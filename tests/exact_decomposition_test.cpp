@@ -11,7 +11,7 @@ TEST(ExactCell, TwoAlignmentsSplitTheRectangleByHand) {
   CAlignment a, b;
   a.matchCount = 10, a.mismatchCount = 2;
   b.matchCount = 8, b.indelCount = 2, b.gapCount = 1;
-  const ExactScoring s(ScoringModel{.fixed = {.match = 2.0f, .indel = 1.0f}});
+  const ExactScoring s(ScoringModel::WithMatchAndIndel(2.0f, 1.0f));
   const ParameterRectangle r{0.0f, 0.0f, 10.0f, 10.0f};
   const std::vector<const CAlignment*> both{&a, &b};
   // A is better above the line: the quadrilateral (0,0), (3,0), (8,10), (0,10).

@@ -61,10 +61,10 @@ void ExpectSameRecord(const CAlignment& expected, const CAlignment& actual, cons
 // points given.
 void ExpectSameAtPoints(const CRnaStructure& a, const CRnaStructure& b, float match, float indel,
                         const std::vector<std::pair<float, float>>& points, const std::string& what) {
-  CReferenceAligner reference(a, b, ScoringModel{.fixed = {.match = match, .indel = indel}});
+  CReferenceAligner reference(a, b, ScoringModel::WithMatchAndIndel(match, indel));
   std::vector<std::unique_ptr<CAligner>> fast;
   for (const Variant& v : Variants()) {
-    fast.push_back(std::make_unique<CAligner>(a, b, ScoringModel{.fixed = {.match = match, .indel = indel}}));
+    fast.push_back(std::make_unique<CAligner>(a, b, ScoringModel::WithMatchAndIndel(match, indel)));
     fast.back()->SetFillKernel(v.kernel);
     fast.back()->SetThreadCount(v.threads);
   }
@@ -167,8 +167,8 @@ TEST(FastAligner, ExamplePairsAsTheReference) {
 
 TEST(FastAligner, AlignIntervalsGivesTheReferenceScoreAndWholeRows) {
   const CRnaStructure a = Example(5), b = Example(6);
-  CReferenceAligner reference(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}});
-  CAligner fast(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}});
+  CReferenceAligner reference(a, b, ScoringModel::WithMatchAndIndel(1.0f, 0.5f));
+  CAligner fast(a, b, ScoringModel::WithMatchAndIndel(1.0f, 0.5f));
   for (const auto& [x, y] : std::vector<std::pair<float, float>>{{1.0f, 1.0f}, {0.3f, 2.0f}}) {
     reference.SetPoint(x, y);
     fast.SetPoint(x, y);
@@ -231,8 +231,8 @@ TEST_P(ExamplePairDecomposition, FastPathAsTheStraightforwardOne) {
   const bool small = (row1 <= 2 && row2 <= 2) || (row1 >= 5 && row2 >= 5 && row1 != row2);
   if (kSlowBuild && !small) GTEST_SKIP() << "too slow under the sanitizers";
   const CRnaStructure a = Example(row1), b = Example(row2);
-  CReferenceAligner reference(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}});
-  CAligner fast(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}});
+  CReferenceAligner reference(a, b, ScoringModel::WithMatchAndIndel(1.0f, 0.5f));
+  CAligner fast(a, b, ScoringModel::WithMatchAndIndel(1.0f, 0.5f));
   CDecomposition expected, actual;
   // The reference with the cache: the cache's own test is below, and every
   // probe without it would make this test too slow for the 5S pairs.
@@ -263,7 +263,7 @@ TEST(ProbeCache, SameDecompositionFewerComputations) {
       kSlowBuild ? std::vector<std::pair<int, int>>{{1, 2}} : std::vector<std::pair<int, int>>{{1, 2}, {5, 6}};
   for (const auto& [row1, row2] : pairs) {
     const CRnaStructure a = Example(row1), b = Example(row2);
-    CAligner aligner(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}});
+    CAligner aligner(a, b, ScoringModel::WithMatchAndIndel(1.0f, 0.5f));
     CDecomposition withCache, withoutCache;
     Decompose(withoutCache, aligner, false);
     Decompose(withCache, aligner, true);
@@ -277,7 +277,7 @@ TEST(ProbeCache, ExampleCallCounts) {
   // The search's own count of aligner calls, as the JSON file reports it,
   // and the distinct points behind it.
   const CRnaStructure a = Example(5), b = Example(6);
-  CAligner aligner(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}});
+  CAligner aligner(a, b, ScoringModel::WithMatchAndIndel(1.0f, 0.5f));
   CDecomposition d;
   Decompose(d, aligner, true);
   // 355 probes of the walk and 26 of the certificate, whose vertices the

@@ -20,7 +20,7 @@ TEST(LazyInteriorsRealPairs, PointsAsTheReference) {
   std::uniform_real_distribution<float> coordinate(0.0f, 2.0f);
   for (const char* file : {"srp-euk", "rnasep", "plant-srp", "rnasep-eubact"}) {
     const auto [a, b] = bench::LoadRealPair(file);
-    CReferenceAligner reference(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}});
+    CReferenceAligner reference(a, b, ScoringModel::WithMatchAndIndel(1.0f, 0.5f));
     const ScoringModel scoring;  // match 1, indel 0.5
     CAligner one(a, b, scoring), two(a, b, scoring), single(a, b, scoring);
     one.SetThreadCount(1);
@@ -56,8 +56,8 @@ TEST(LazyInteriorsRealPairs, PointsAsTheReference) {
 // query makes it.
 TEST(LazyInteriorsRealPairs, LargestPairSinglePointAsTheReference) {
   const auto [a, b] = bench::LoadRealPair("ssu");
-  CReferenceAligner reference(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}});
-  CAligner fast(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}});
+  CReferenceAligner reference(a, b, ScoringModel::WithMatchAndIndel(1.0f, 0.5f));
+  CAligner fast(a, b, ScoringModel::WithMatchAndIndel(1.0f, 0.5f));
   reference.SetPoint(1.0f, 1.0f);
   fast.SetPoint(1.0f, 1.0f);
   CAlignment expected, actual;

@@ -145,10 +145,10 @@ int ExpectAsTheReference(const CRnaStructure& a, const CRnaStructure& b, float m
                          const std::vector<std::pair<float, float>>& points, const std::vector<int>& threadCounts,
                          const std::string& what, bool region = true, float side = 2.0f) {
   int skipping = 0;
-  CReferenceAligner reference(a, b, ScoringModel{.fixed = {.match = match, .indel = indel}});
+  CReferenceAligner reference(a, b, ScoringModel::WithMatchAndIndel(match, indel));
   std::vector<std::unique_ptr<CAligner>> fast;
   for (int threads : threadCounts) {
-    fast.push_back(std::make_unique<CAligner>(a, b, ScoringModel{.fixed = {.match = match, .indel = indel}}));
+    fast.push_back(std::make_unique<CAligner>(a, b, ScoringModel::WithMatchAndIndel(match, indel)));
     fast.back()->SetThreadCount(threads);
     if (region) fast.back()->ExpectRegion(0.0f, side, 0.0f, side);
     fast.back()->SetSinglePointBoundsFrom(0.0);  // however small the pair
@@ -219,7 +219,7 @@ TEST(InteriorBounds, NeverBelowTheExactScores) {
     const CRnaStructure a = maker.Make(30 + 5 * round), b = maker.Make(28 + 4 * round);
     if (a.pairCount == 0 || b.pairCount == 0) continue;
     const float match = round % 2 == 0 ? 1.0f : 2.0f, indel = round % 3 == 0 ? 0.5f : 0.7f;
-    CReferenceAligner reference(a, b, ScoringModel{.fixed = {.match = match, .indel = indel}});
+    CReferenceAligner reference(a, b, ScoringModel::WithMatchAndIndel(match, indel));
     InteriorBounds lengths(a, b);
     const auto exactAt = [&](float x, float y) { return ExactInteriorScores(reference, a, b, x, y); };
     BoundLattice lattice;
@@ -292,7 +292,7 @@ TEST(BoundLattice, BoundsThroughEveryLevelNeverBelowTheExactScores) {
     if (kSlowBuild && std::string(c.file) == "vault") continue;
     const auto [a, b] = bench::LoadRealPair(c.file);
     const float match = 1.0f, indel = 0.5f;
-    CReferenceAligner reference(a, b, ScoringModel{.fixed = {.match = match, .indel = indel}});
+    CReferenceAligner reference(a, b, ScoringModel::WithMatchAndIndel(match, indel));
     InteriorBounds lengths(a, b);
     BoundLattice lattice;
     lattice.SetSpacing(c.side / 2.0, c.levels);
@@ -368,7 +368,7 @@ TEST(NestingBounds, NeverBelowTheExactScores) {
     if (a.pairCount == 0 || b.pairCount == 0) continue;
     const float match = round % 4 == 2 ? -1.0f : (round % 2 == 0 ? 1.0f : 2.0f);
     const float indel = round % 4 == 3 ? -0.25f : (round % 3 == 0 ? 0.5f : 0.7f);
-    CReferenceAligner reference(a, b, ScoringModel{.fixed = {.match = match, .indel = indel}});
+    CReferenceAligner reference(a, b, ScoringModel::WithMatchAndIndel(match, indel));
     std::mt19937 random(static_cast<unsigned>(round));
     std::vector<std::pair<float, float>> points = WalkOfPoints(random, 5);
     points.emplace_back(0.0f, 0.0f);
@@ -509,7 +509,7 @@ TEST(LazyInteriors, UnusualScoresAsTheReference) {
 TEST(LazyInteriors, AlignIntervalsAfterASkippingCompute) {
   StructureMaker maker(17u);
   const CRnaStructure a = maker.Make(60), b = maker.Make(56);
-  CReferenceAligner reference(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}});
+  CReferenceAligner reference(a, b, ScoringModel::WithMatchAndIndel(1.0f, 0.5f));
   CAligner fast(a, b, ScoringModel{}), full(a, b, ScoringModel{});  // match 1, indel 0.5
   fast.ExpectRegion(0.0f, 2.0f, 0.0f, 2.0f);
   full.SetLazyInteriors(false);
@@ -546,12 +546,12 @@ TEST(LazyInteriors, AlignIntervalsAfterASkippingCompute) {
 TEST(Cancellation, StopsComputeAndLeavesTheAlignerUsable) {
   StructureMaker maker(23u);
   const CRnaStructure a = maker.Make(90), b = maker.Make(84);
-  CReferenceAligner reference(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}});
+  CReferenceAligner reference(a, b, ScoringModel::WithMatchAndIndel(1.0f, 0.5f));
   enum Mode { kEveryInterior, kSinglePoint, kRegion };
   for (const Mode mode : {kEveryInterior, kSinglePoint, kRegion}) {
     const bool region = mode == kRegion;
     for (const int threads : {1, 3}) {
-      CAligner fast(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}});
+      CAligner fast(a, b, ScoringModel::WithMatchAndIndel(1.0f, 0.5f));
       fast.SetThreadCount(threads);
       if (region) fast.ExpectRegion(0.0f, 2.0f, 0.0f, 2.0f);
       if (mode == kSinglePoint) fast.SetSinglePointBoundsFrom(0.0);
@@ -595,8 +595,8 @@ TEST(LazyInteriors, RealPairDecompositionsAsTheReference) {
   for (const char* file : {"trna", "vault"}) {
     if (kSlowBuild && std::string(file) == "vault") continue;
     const auto [a, b] = bench::LoadRealPair(file);
-    CReferenceAligner reference(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}});
-    CAligner fast(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}});
+    CReferenceAligner reference(a, b, ScoringModel::WithMatchAndIndel(1.0f, 0.5f));
+    CAligner fast(a, b, ScoringModel::WithMatchAndIndel(1.0f, 0.5f));
     CDecomposition expected, actual;
     for (auto [d, aligner] : {std::pair{&expected, static_cast<PointAligner*>(&reference)}, {&actual, &fast}}) {
       d->Init(0.0f, 2.0f, 0.0f, 2.0f);

@@ -49,7 +49,7 @@ TEST(PointReport, PairColumnsAreTakenOutOfTheColumnCounts) {
 
 TEST(AllAlignmentsReport, OneAlignmentOptimalEverywhere) {
   const CRnaStructure a("A", ""), b("A", "");
-  CAligner aligner(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}});
+  CAligner aligner(a, b, ScoringModel::WithMatchAndIndel(1.0f, 0.5f));
   CDecomposition d;
   d.Init(0.0f, 2.5f, 0.0f, 2.0f);
   d.SetAligner(&aligner);

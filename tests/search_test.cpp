@@ -16,7 +16,7 @@ namespace {
 class StandInAligner : public PointAligner {
  public:
   StandInAligner(float match, float indel, std::vector<CAlignment> alignments)
-      : PointAligner(ScoringModel{.fixed = {.match = match, .indel = indel}}), alignments_(std::move(alignments)) {}
+      : PointAligner(ScoringModel::WithMatchAndIndel(match, indel)), alignments_(std::move(alignments)) {}
   void Compute(CAlignment& record) override {
     const CAlignment* best = &alignments_.front();
     for (const CAlignment& a : alignments_) {
@@ -139,7 +139,7 @@ TEST(Search, RejectsDegenerateRectangles) {
 TEST(Search, BoundedLoopsFinishAndSayIncomplete) {
   const auto& t = ExampleTable();
   const CRnaStructure a(t[4].bases, t[4].stems), b(t[5].bases, t[5].stems);
-  CAligner aligner(a, b, ScoringModel{.fixed = {.match = 1.0f, .indel = 0.5f}});
+  CAligner aligner(a, b, ScoringModel::WithMatchAndIndel(1.0f, 0.5f));
   CDecomposition d;
   d.Init(0.0f, 2.0f, 0.0f, 2.0f);
   d.SetAligner(&aligner);
@@ -152,7 +152,7 @@ TEST(Search, BoundedLoopsFinishAndSayIncomplete) {
 // tell its points apart: it lists nothing, which is never a whole answer.
 TEST(Search, NoPolygonFoundIsIncomplete) {
   const CRnaStructure a("A", ""), b("CA", "");
-  CAligner aligner(a, b, ScoringModel{.fixed = {.match = 3000000.0f, .indel = 0.5f}});
+  CAligner aligner(a, b, ScoringModel::WithMatchAndIndel(3000000.0f, 0.5f));
   CDecomposition d;
   d.Init(0.0f, 0.01f, 0.0f, 0.01f);
   d.SetAligner(&aligner);
@@ -165,7 +165,7 @@ TEST(Search, NoPolygonFoundIsIncomplete) {
 void ExpectListedOptimaEverywhere(int row1, int row2, float match, float indel, float to) {
   const auto& t = ExampleTable();
   const CRnaStructure a(t[row1 - 1].bases, t[row1 - 1].stems), b(t[row2 - 1].bases, t[row2 - 1].stems);
-  CAligner aligner(a, b, ScoringModel{.fixed = {.match = match, .indel = indel}});
+  CAligner aligner(a, b, ScoringModel::WithMatchAndIndel(match, indel));
   CDecomposition d;
   d.Init(0.0f, to, 0.0f, to);
   d.SetAligner(&aligner);

@@ -21,7 +21,7 @@ inline constexpr bool kSlowBuild = false;
 // Aligns two structures at (x, y) and returns the record.
 inline CAlignment AlignAt(const CRnaStructure& a, const CRnaStructure& b, float match, float indel, float x,
                           float y, double* score = nullptr) {
-  CAligner aligner(a, b, ScoringModel{.fixed = {.match = match, .indel = indel}});
+  CAligner aligner(a, b, ScoringModel::WithMatchAndIndel(match, indel));
   aligner.SetPoint(x, y);
   CAlignment record;
   aligner.Compute(record);
