@@ -10,6 +10,7 @@
 #include <set>
 #include <stdexcept>
 
+#include "computation/score_roles.h"
 #include "engine/errors.h"
 #include "formats/format_registry.h"
 #include "formats/pairwise_reference.h"
@@ -112,7 +113,8 @@ ScoringModel ReadScoreOptions(const ScoreOptions& scores, bool ranges) {
   for (const ScoreKind kind : kScoreKinds) {
     const std::string& text = scores.Text(kind);
     const bool given = scores.Given(kind);
-    if (model.plane.Spans(kind)) {
+    const ScoreRole role = RoleOf(model.plane, kind);
+    if (role == ScoreRole::kRange) {
       if (!ranges) {
         if (given) {
           throw InputError(OptionOf(kind) + ": the " + ScoreKindName(kind) + " score spans the plane (" + planeText +
@@ -127,7 +129,7 @@ ScoringModel ReadScoreOptions(const ScoreOptions& scores, bool ranges) {
       range.to = ReadScore(ScoreField(kind, true), to);
       continue;
     }
-    if (!given && (kind == ScoreKind::kMismatch || kind == ScoreKind::kGap)) {
+    if (!given && role == ScoreRole::kRequiredValue) {
       throw InputError(OptionOf(kind) + ": the " + ScoreKindName(kind) + " score is off the plane (" + planeText +
                        ") and has no default; give its value, such as " + OptionOf(kind) + " 1");
     }

@@ -4,6 +4,7 @@
 
 #include "computation/computation.h"
 #include "computation/outputs.h"
+#include "computation/score_roles.h"
 #include "python/agreement.h"
 #include "python/errors.h"
 #include "python/results.h"
@@ -83,7 +84,8 @@ ScoringModel ModelArgument(py::handle plane, const ScoreArguments& scores, bool 
   model.fixed = PointScores{0.0f, 0.0f, 0.0f, 0.0f};
   for (const ScoreKind kind : kScoreKinds) {
     const std::string name = ScoreKindName(kind);
-    if (model.plane.Spans(kind)) {
+    const ScoreRole role = RoleOf(model.plane, kind);
+    if (role == ScoreRole::kRange) {
       if (!ranges) {
         if (scores.Given(kind)) {
           Raise(PyExc_ValueError, name + ": the " + name + " score spans the plane " + PlaneText(model.plane) +
@@ -96,7 +98,7 @@ ScoringModel ModelArgument(py::handle plane, const ScoreArguments& scores, bool 
       std::tie(range.from, range.to) = RangeArgument(name, ScoreField(kind), ScoreField(kind, true), scores.Of(kind));
       continue;
     }
-    if (!scores.Given(kind) && (kind == ScoreKind::kMismatch || kind == ScoreKind::kGap)) {
+    if (!scores.Given(kind) && role == ScoreRole::kRequiredValue) {
       Raise(PyExc_ValueError, name + ": the " + name + " score is off the plane " + PlaneText(model.plane) +
                                   " and has no default; give its value, such as " + name + "=1");
     }
