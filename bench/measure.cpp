@@ -5,7 +5,11 @@
 // can be compared by work done as well as by time.
 //
 //   zenphal-measure PAIR compute [X Y] [THREADS]     one Compute on a new aligner
-//   zenphal-measure PAIR decompose [TO] [THREADS]    the decomposition of [0, TO]^2
+//   zenphal-measure PAIR decompose [TO] [THREADS] [X,Y]
+//                                                    the decomposition of [0, TO]^2 of the
+//                                                    plane X x Y (default mismatch,gap; the
+//                                                    other scores fixed: match 1, mismatch 1,
+//                                                    indel 0.5, gap 1)
 //   zenphal-measure PAIR check [X Y]                 one Compute against the reference
 //
 // PAIR is a file stem of bench/data (trna, ssu, plant-srp, ...); THREADS 0
@@ -15,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "bench_pairs.h"
@@ -42,6 +47,19 @@ struct Clock {
     cpu = cpuNow;
   }
 };
+
+// "indel,gap" as a model on that plane; nullopt for anything else.
+std::optional<ScoringModel> ModelOnPlane(const std::string& text) {
+  const size_t comma = text.find(',');
+  if (comma == std::string::npos) return std::nullopt;
+  const auto x = ScoreKindNamed(text.substr(0, comma)), y = ScoreKindNamed(text.substr(comma + 1));
+  if (!x || !y || *x == *y) return std::nullopt;
+  ScoringModel model;
+  model.plane = Plane{*x, *y};
+  model.fixed = PointScores{.match = 1.0f, .indel = 0.5f, .mismatch = 1.0f, .gap = 1.0f};
+  model.fixed.Of(*x) = model.fixed.Of(*y) = 0.0f;
+  return model;
+}
 
 int Main(int argc, char** argv) {
   if (argc < 3) {
@@ -80,7 +98,14 @@ int Main(int argc, char** argv) {
     }
   } else if (mode == "decompose") {
     const float to = static_cast<float>(arg(3, 2.0));
-    CAligner aligner(a, b, ScoringModel::WithMatchAndIndel(1.0f, 0.5f));
+    const std::optional<ScoringModel> model =
+        argc > 5 ? ModelOnPlane(argv[5]) : ScoringModel::WithMatchAndIndel(1.0f, 0.5f);
+    if (!model) {
+      std::fprintf(stderr, "zenphal-measure: %s: not a plane (two of match, mismatch, indel, gap: indel,gap)\n",
+                   argv[5]);
+      return 2;
+    }
+    CAligner aligner(a, b, *model);
     aligner.SetThreadCount(static_cast<int>(arg(4, 0)));
     clock.Report("construct");
     CellCounter counter(aligner);

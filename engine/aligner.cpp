@@ -26,11 +26,7 @@ float CAligner::AlignIntervals(int start1, int end1, int start2, int end2, Align
 }
 
 void CAligner::ExpectRegion(float xFrom, float xTo, float yFrom, float yTo) {
-  // The lattice's bounds rest on every interior score being non-increasing
-  // in both coordinates of the plane, proven for the mismatch x gap plane
-  // only: on any other plane, no lattice (the fill stays exact either way).
-  if (Model().plane != kMismatchGapPlane) return;
-  fill_->ExpectRegion(xFrom, xTo, yFrom, yTo);
+  fill_->ExpectRegion(Model().plane, xFrom, xTo, yFrom, yTo);
 }
 
 void CAligner::SetThreadCount(int threads) { fill_->SetThreadCount(threads); }

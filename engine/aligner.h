@@ -157,10 +157,9 @@ class CAligner : public PointAligner {
   // From then on, interiors on demand, bounded from a lattice whose coarsest
   // spacing is half the region's longer side, halved level by level down
   // to a third of a score unit or finer; a region of another size drops
-  // the lattice. The lattice's bounds are
-  // proven for the mismatch x gap plane only (there every interior score is
-  // non-increasing in both coordinates); on any other plane the hint is not
-  // taken and every Compute fills without the lattice.
+  // the lattice. Its nodes are points of the model's plane with the other
+  // two scores of the points computed (other ones drop the nodes): on every
+  // plane each interior score is convex, and monotone along both axes.
   void ExpectRegion(float xFrom, float xTo, float yFrom, float yTo) override;
 
   // Optimal score of bases start1..end1 of the first structure against

@@ -84,9 +84,8 @@ void ExpectSameAtPoints(const CRnaStructure& a, const CRnaStructure& b, float ma
   }
 }
 
-// On planes other than mismatch x gap the region is no hint (the lattice's
-// bounds are not proven there): the fast aligner fills without it and stays
-// the reference, bit for bit.
+// On planes other than mismatch x gap, with a region: the lattice's nodes
+// lie in that plane, and the fast aligner stays the reference, bit for bit.
 TEST(FastAligner, OtherPlanesAsTheReference) {
   const CRnaStructure a = Example(5), b = Example(6);
   for (const Plane plane :

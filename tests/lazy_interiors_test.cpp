@@ -20,6 +20,7 @@
 #include "engine/fill/fast_aligner.h"
 #include "engine/fill/interior_bounds.h"
 #include "engine/fill/nesting_bounds.h"
+#include "plane_soundness_test.h"
 #include "real_pairs.h"
 #include "test_support.h"
 #include "testing/reference_aligner.h"
@@ -141,14 +142,14 @@ double FullCells(const CRnaStructure& a, const CRnaStructure& b) {
 // Returns how many of the Computes filled fewer cells than all interiors.
 // Without a region, each Compute is a single point query (bounds from the
 // structures alone), on the same aligners from point to point.
-int ExpectAsTheReference(const CRnaStructure& a, const CRnaStructure& b, float match, float indel,
+int ExpectAsTheReference(const CRnaStructure& a, const CRnaStructure& b, const ScoringModel& model,
                          const std::vector<std::pair<float, float>>& points, const std::vector<int>& threadCounts,
                          const std::string& what, bool region = true, float side = 2.0f) {
   int skipping = 0;
-  CReferenceAligner reference(a, b, ScoringModel::WithMatchAndIndel(match, indel));
+  CReferenceAligner reference(a, b, model);
   std::vector<std::unique_ptr<CAligner>> fast;
   for (int threads : threadCounts) {
-    fast.push_back(std::make_unique<CAligner>(a, b, ScoringModel::WithMatchAndIndel(match, indel)));
+    fast.push_back(std::make_unique<CAligner>(a, b, model));
     fast.back()->SetThreadCount(threads);
     if (region) fast.back()->ExpectRegion(0.0f, side, 0.0f, side);
     fast.back()->SetSinglePointBoundsFrom(0.0);  // however small the pair
@@ -167,6 +168,22 @@ int ExpectAsTheReference(const CRnaStructure& a, const CRnaStructure& b, float m
     }
   }
   return skipping;
+}
+
+int ExpectAsTheReference(const CRnaStructure& a, const CRnaStructure& b, float match, float indel,
+                         const std::vector<std::pair<float, float>>& points, const std::vector<int>& threadCounts,
+                         const std::string& what, bool region = true, float side = 2.0f) {
+  return ExpectAsTheReference(a, b, ScoringModel::WithMatchAndIndel(match, indel), points, threadCounts, what, region,
+                              side);
+}
+
+// A model on the plane with the round's match and indel where they are
+// fixed.
+ScoringModel RoundModelOn(const Plane& plane, float match, float indel) {
+  ScoringModel model = ModelOn(plane);
+  if (!plane.Spans(ScoreKind::kMatch)) model.fixed.match = match;
+  if (!plane.Spans(ScoreKind::kIndel)) model.fixed.indel = indel;
+  return model;
 }
 
 // The straightforward aligner's score of every pair of pairs' interiors at
@@ -212,29 +229,37 @@ TEST(InteriorBounds, LengthBoundHandExamples) {
 
 // The bounds against the exact interior scores (the straightforward
 // aligner's, interval by interval) of every pair of pairs.
+// On every plane (a round each): along match the lattice's coordinate is
+// the negated score, and points past the rectangle's edges are among them.
 TEST(InteriorBounds, NeverBelowTheExactScores) {
   StructureMaker maker(7u);
-  const int rounds = kSlowBuild ? 3 : 10;
+  const int rounds = kSlowBuild ? 6 : 12;
   for (int round = 0; round < rounds; ++round) {
-    const CRnaStructure a = maker.Make(30 + 5 * round), b = maker.Make(28 + 4 * round);
+    const CRnaStructure a = maker.Make(30 + 5 * (round % 10)), b = maker.Make(28 + 4 * (round % 10));
     if (a.pairCount == 0 || b.pairCount == 0) continue;
     const float match = round % 2 == 0 ? 1.0f : 2.0f, indel = round % 3 == 0 ? 0.5f : 0.7f;
-    CReferenceAligner reference(a, b, ScoringModel::WithMatchAndIndel(match, indel));
+    const ScoringModel model = RoundModelOn(kSixPlanes[round % 6], match, indel);
+    CReferenceAligner reference(a, b, model);
     InteriorBounds lengths(a, b);
-    const auto exactAt = [&](float x, float y) { return ExactInteriorScores(reference, a, b, x, y); };
     BoundLattice lattice;
+    lattice.SetPlane(model.plane);
     lattice.SetSpacing(0.5, 3);
+    lattice.Anchor(model.At(0.0f, 0.0f));
+    const auto exactAt = [&](const PointScores& s) {
+      return ExactInteriorScores(reference, a, b, s.Of(model.plane.x), s.Of(model.plane.y));
+    };
     std::mt19937 random(static_cast<unsigned>(round));
     for (const auto& [x, y] : WalkOfPoints(random, 6)) {
-      const PointScores at{match, indel, x, y};
+      const PointScores at = model.At(x, y);
       BoundLattice::Node corners[3];
-      lattice.Triangle(x, y, lattice.Levels() - 1, corners);
-      for (const BoundLattice::Node& c : corners) lattice.Store(c, exactAt(lattice.X(c), lattice.Y(c)));
+      lattice.Triangle(lattice.U(at), lattice.V(at), lattice.Levels() - 1, corners);
+      for (const BoundLattice::Node& c : corners) lattice.Store(c, exactAt(lattice.PointAt(c)));
       std::vector<float> bounds(static_cast<size_t>(a.pairCount) * static_cast<size_t>(b.pairCount));
-      lattice.Bound(at, at, corners, lengths, bounds.data());
-      const std::vector<float> exact = exactAt(x, y);
+      lattice.Bound(lattice.U(at), lattice.V(at), at, corners, lengths, bounds.data());
+      const std::vector<float> exact = exactAt(at);
       for (size_t e = 0; e < exact.size(); ++e) {
-        ASSERT_GE(bounds[e], exact[e]) << "round " << round << " entry " << e << " at (" << x << ", " << y << ")";
+        ASSERT_GE(bounds[e], exact[e]) << "round " << round << ", " << PlaneName(model.plane) << ", entry " << e
+                                       << " at (" << x << ", " << y << ")";
       }
     }
   }
@@ -286,29 +311,40 @@ TEST(BoundLattice, BoundsThroughEveryLevelNeverBelowTheExactScores) {
     const char* file;
     float side;
     int levels;
+    Plane plane;
   };
-  const Case cases[] = {{"trna", 10.0f, 5}, {"trna", 2.0f, 7}, {"vault", 10.0f, 5}};
+  const Case cases[] = {{"trna", 10.0f, 5, kMismatchGapPlane},
+                        {"trna", 2.0f, 7, kMismatchGapPlane},
+                        {"vault", 10.0f, 5, kMismatchGapPlane},
+                        {"trna", 10.0f, 5, {ScoreKind::kMatch, ScoreKind::kGap}},
+                        {"trna", 2.0f, 6, {ScoreKind::kIndel, ScoreKind::kGap}},
+                        {"trna", 10.0f, 5, {ScoreKind::kMatch, ScoreKind::kIndel}}};
   for (const Case& c : cases) {
     if (kSlowBuild && std::string(c.file) == "vault") continue;
     const auto [a, b] = bench::LoadRealPair(c.file);
-    const float match = 1.0f, indel = 0.5f;
-    CReferenceAligner reference(a, b, ScoringModel::WithMatchAndIndel(match, indel));
+    const ScoringModel model = RoundModelOn(c.plane, 1.0f, 0.5f);
+    CReferenceAligner reference(a, b, model);
     InteriorBounds lengths(a, b);
     BoundLattice lattice;
+    lattice.SetPlane(c.plane);
     lattice.SetSpacing(c.side / 2.0, c.levels);
+    lattice.Anchor(model.At(0.0f, 0.0f));
+    const auto exactAt = [&](const PointScores& s) {
+      return ExactInteriorScores(reference, a, b, s.Of(c.plane.x), s.Of(c.plane.y));
+    };
     const auto ensure = [&](auto& self, const BoundLattice::Node& node) -> void {
       if (lattice.Find(node) != nullptr) return;
       const int level = lattice.LevelOf(node);
-      const PointScores at{match, indel, lattice.X(node), lattice.Y(node)};
+      const PointScores at = lattice.PointAt(node);
       if (level == 0) {
-        lattice.Store(node, ExactInteriorScores(reference, a, b, at.mismatch, at.gap));
+        lattice.Store(node, exactAt(at));
         return;
       }
       BoundLattice::Node corners[3];
-      lattice.Triangle(at.mismatch, at.gap, level - 1, corners);
+      lattice.Triangle(lattice.X(node), lattice.Y(node), level - 1, corners);
       for (const BoundLattice::Node& corner : corners) self(self, corner);
       std::vector<float> bounds(static_cast<size_t>(a.pairCount) * static_cast<size_t>(b.pairCount));
-      lattice.Bound(at, at, corners, lengths, bounds.data());
+      lattice.Bound(lattice.X(node), lattice.Y(node), at, corners, lengths, bounds.data());
       lattice.Store(node, std::move(bounds));
     };
     std::mt19937 random(5u);
@@ -324,16 +360,16 @@ TEST(BoundLattice, BoundsThroughEveryLevelNeverBelowTheExactScores) {
                                                    {c.side - finest / 3.0f, finest / 3.0f}};
     while (points.size() < 14) points.emplace_back(coordinate(random), coordinate(random));
     for (const auto& [x, y] : points) {
+      const PointScores at = model.At(x, y);
       BoundLattice::Node corners[3];
-      lattice.Triangle(x, y, lattice.Levels() - 1, corners);
+      lattice.Triangle(lattice.U(at), lattice.V(at), lattice.Levels() - 1, corners);
       for (const BoundLattice::Node& corner : corners) ensure(ensure, corner);
-      const PointScores at{match, indel, x, y};
       std::vector<float> bounds(static_cast<size_t>(a.pairCount) * static_cast<size_t>(b.pairCount));
-      lattice.Bound(at, at, corners, lengths, bounds.data());
-      const std::vector<float> exact = ExactInteriorScores(reference, a, b, x, y);
+      lattice.Bound(lattice.U(at), lattice.V(at), at, corners, lengths, bounds.data());
+      const std::vector<float> exact = exactAt(at);
       for (size_t e = 0; e < exact.size(); ++e) {
-        ASSERT_GE(bounds[e], exact[e]) << c.file << " on [0, " << c.side << "]^2, " << c.levels << " levels, entry "
-                                       << e << " at (" << x << ", " << y << ")";
+        ASSERT_GE(bounds[e], exact[e]) << c.file << " on " << PlaneName(c.plane) << " [0, " << c.side << "]^2, "
+                                       << c.levels << " levels, entry " << e << " at (" << x << ", " << y << ")";
       }
     }
   }
@@ -431,6 +467,35 @@ TEST(LazyInteriors, RandomFoldedStructuresAsTheReference) {
   // first few points that fill the lattice, which the short walks of the
   // slow builds hardly pass).
   EXPECT_GT(skipping, kSlowBuild ? rounds : rounds * 14);
+}
+
+// Every plane, its lattice's nodes points of that plane (along match, the
+// negated score): random folded pairs over [0, 2]^2 and a real one over a
+// wide region, on one and two threads.
+TEST(LazyInteriors, EveryPlaneAsTheReference) {
+  StructureMaker maker(31337u);
+  std::mt19937 random(41u);
+  int skipping = 0, computes = 0;
+  for (int round = 0; round < (kSlowBuild ? 6 : 12); ++round) {
+    const Plane plane = kSixPlanes[round % 6];
+    const CRnaStructure a = maker.Make(44 + 2 * round), b = maker.Make(40 + 2 * round);
+    const int walk = kSlowBuild ? 6 : 12;
+    skipping += ExpectAsTheReference(a, b, RoundModelOn(plane, RoundMatch(round), RoundIndel(round)),
+                                     WalkOfPoints(random, walk), {1, 2}, RoundName(round, a, b) + ", " + PlaneName(plane));
+    computes += 2 * walk;
+    if (HasFailure()) return;
+  }
+  // Computes skip interiors on every plane (about as often as on the
+  // default one: the first points of each round fill the lattice).
+  EXPECT_GT(skipping, computes / 3);
+  const auto [a, b] = bench::LoadRealPair("trna");
+  std::uniform_real_distribution<float> coordinate(0.0f, 10.0f);
+  for (const Plane plane : {Plane{ScoreKind::kIndel, ScoreKind::kGap}, Plane{ScoreKind::kMatch, ScoreKind::kGap}}) {
+    std::vector<std::pair<float, float>> points = {{10.0f, 10.0f}, {0.0f, 0.0f}, {10.000001f, 2.5f}, {0.3125f, 5.0f}};
+    while (points.size() < (kSlowBuild ? 6u : 12u)) points.emplace_back(coordinate(random), coordinate(random));
+    ExpectAsTheReference(a, b, RoundModelOn(plane, 1.0f, 0.5f), points, {1, 2}, "trna, " + PlaneName(plane), true,
+                         10.0f);
+  }
 }
 
 // Single point queries (no region expected): the bounds come from the

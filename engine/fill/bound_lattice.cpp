@@ -60,6 +60,30 @@ int BoundLattice::LevelOf(const Node& node) const {
   return levels_ - 1;
 }
 
+void BoundLattice::SetPlane(const Plane& plane) {
+  if (plane == plane_) return;
+  plane_ = plane;
+  nodes_.clear();
+}
+
+void BoundLattice::Anchor(const PointScores& scores) {
+  bool same = anchored_;
+  for (const ScoreKind kind : kScoreKinds) {
+    if (!plane_.Spans(kind) && scores.Of(kind) != anchor_.Of(kind)) same = false;
+  }
+  if (same) return;
+  anchor_ = scores;
+  anchored_ = true;
+  nodes_.clear();
+}
+
+PointScores BoundLattice::PointAt(const Node& node) const {
+  PointScores at = anchor_;
+  at.Of(plane_.x) = Signed(plane_.x, X(node));
+  at.Of(plane_.y) = Signed(plane_.y, Y(node));
+  return at;
+}
+
 const std::vector<float>* BoundLattice::Find(const Node& node) const {
   const auto found = nodes_.find(Key(node));
   return found == nodes_.end() ? nullptr : &found->second;
@@ -68,7 +92,7 @@ const std::vector<float>* BoundLattice::Find(const Node& node) const {
 void BoundLattice::Store(const Node& node, std::vector<float> bounds) { nodes_[Key(node)] = std::move(bounds); }
 
 
-void BoundLattice::Bound(const PointScores& s, const PointScores& scores, const Node corners[3],
+void BoundLattice::Bound(float u, float v, const PointScores& scores, const Node corners[3],
                          const InteriorBounds& lengths, float* bounds) const {
   const std::vector<float>* values[3];
   double cx[3], cy[3];
@@ -78,16 +102,18 @@ void BoundLattice::Bound(const PointScores& s, const PointScores& scores, const 
     cy[c] = Y(corners[c]);
   }
   // Barycentric weights of the point.
-  const double px = s.mismatch, py = s.gap;
+  const double px = u, py = v;
   const double det = (cx[1] - cx[0]) * (cy[2] - cy[0]) - (cx[2] - cx[0]) * (cy[1] - cy[0]);
   const double w1 = ((px - cx[0]) * (cy[2] - cy[0]) - (cx[2] - cx[0]) * (py - cy[0])) / det;
   const double w2 = ((cx[1] - cx[0]) * (py - cy[0]) - (px - cx[0]) * (cy[1] - cy[0])) / det;
   const double w0 = 1.0 - w1 - w2;
-  // The rounding margin grows with x and y: take the largest of the points.
+  // The rounding margin grows with the scores' sizes: take the largest of
+  // the points.
   PointScores largest = scores;
+  for (const ScoreKind kind : {plane_.x, plane_.y}) largest.Of(kind) = std::fabs(scores.Of(kind));
   for (int c = 0; c < 3; ++c) {
-    largest.mismatch = std::max(largest.mismatch, static_cast<float>(cx[c]));
-    largest.gap = std::max(largest.gap, static_cast<float>(cy[c]));
+    largest.Of(plane_.x) = std::max(largest.Of(plane_.x), std::fabs(static_cast<float>(cx[c])));
+    largest.Of(plane_.y) = std::max(largest.Of(plane_.y), std::fabs(static_cast<float>(cy[c])));
   }
   // The corner below and to the left of the point, for the monotone bound.
   int low = -1;

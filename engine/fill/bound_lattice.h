@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "engine/fill/interior_bounds.h"
+#include "engine/scoring_model.h"
 
 namespace zenphal {
 
-struct PointScores;
-
-// Nodes at (i h, j h) for levels of spacing h = (the coarsest spacing) / 2^level,
+// Nodes at (i h, j h) of the lattice's coordinates (u, v) for levels of spacing h = (the coarsest spacing) / 2^level,
 // level 0 to Levels() - 1. Each
 // node holds, for every pair-of-pairs entry, an upper bound on its interior
 // score there (the exact score for the interiors computed at the node).
@@ -19,6 +18,13 @@ struct PointScores;
 // (i, j), (i + 1, j), (i, j + 1) or (i + 1, j + 1), (i, j + 1), (i + 1, j):
 // by convexity the interior score is at most the interpolation of the
 // corners' scores, and by monotony at most the score at (i, j).
+//
+// On any plane, an interior score is the best of linear functions of the
+// four scores: convex in the plane's two. It falls as a penalty (mismatch,
+// indel, gap) grows and rises with match. The lattice's coordinates are
+// the plane's, negated for match (u = -match): the score is convex and
+// non-increasing in u and v on every plane, and the bounds above hold as
+// they are.
 class BoundLattice {
  public:
   // The finest spacing a lattice needs, in score units: below it, the bounds
@@ -38,8 +44,22 @@ class BoundLattice {
   struct Node {
     int64_t i, j;  // on the finest lattice
   };
+  // A node's lattice coordinates.
   float X(const Node& node) const { return static_cast<float>(static_cast<double>(node.i) * Finest()); }
   float Y(const Node& node) const { return static_cast<float>(static_cast<double>(node.j) * Finest()); }
+
+  // The plane the nodes lie in (mismatch x gap until set). Setting another
+  // drops the nodes.
+  void SetPlane(const Plane& plane);
+  const Plane& PlaneOf() const { return plane_; }
+  // A point's lattice coordinates (exact: a sign change at most).
+  float U(const PointScores& scores) const { return Signed(plane_.x, scores.Of(plane_.x)); }
+  float V(const PointScores& scores) const { return Signed(plane_.y, scores.Of(plane_.y)); }
+  // Takes the two scores off the plane from `scores`: the nodes computed
+  // with others are dropped (their interior scores are another function).
+  void Anchor(const PointScores& scores);
+  // The four scores at a node: the anchor's, with the plane's two set.
+  PointScores PointAt(const Node& node) const;
 
   // The coarsest spacing and the levels (1 and 3 until set). Setting others
   // drops the nodes.
@@ -55,18 +75,23 @@ class BoundLattice {
   const std::vector<float>* Find(const Node& node) const;
   void Store(const Node& node, std::vector<float> bounds);
 
-  // Bounds at the point `at` from the triangle's corners (all stored) and
-  // the interiors' lengths, each rounded up to 32 bits; they hold at `scores`
-  // too, a point at or above and right of `at`.
-  void Bound(const PointScores& at, const PointScores& scores, const Node corners[3],
-             const InteriorBounds& lengths, float* bounds) const;
+  // Bounds at the point of lattice coordinates (u, v) from the triangle's
+  // corners (all stored) and the interiors' lengths, each rounded up to 32
+  // bits; they hold at `scores` too, a point whose lattice coordinates are
+  // at or above and right of (u, v), with the same scores off the plane.
+  void Bound(float u, float v, const PointScores& scores, const Node corners[3], const InteriorBounds& lengths,
+             float* bounds) const;
 
 
  private:
+  static float Signed(ScoreKind kind, float value) { return kind == ScoreKind::kMatch ? -value : value; }
   static uint64_t Key(const Node& node) { return static_cast<uint64_t>(node.i) << 32 ^ static_cast<uint32_t>(node.j); }
   std::unordered_map<uint64_t, std::vector<float>> nodes_;
   double coarsest_ = 1.0;
   int levels_ = 3;
+  Plane plane_;
+  PointScores anchor_{};
+  bool anchored_ = false;
 };
 
 }  // namespace zenphal

@@ -310,7 +310,7 @@ void FastAligner::FillAllPairScores() {
 void FastAligner::EnsureNode(const BoundLattice::Node& node) {
   if (lattice_.Find(node) != nullptr) return;
   const int level = lattice_.LevelOf(node);
-  const PointScores at{context_.match32, context_.indel32, lattice_.X(node), lattice_.Y(node)};
+  const PointScores at = lattice_.PointAt(node);
   if (level == 0) {
     Prepare(at);
     if (!CertifyCoarseNode(at)) {
@@ -319,10 +319,10 @@ void FastAligner::EnsureNode(const BoundLattice::Node& node) {
     }
   } else {
     BoundLattice::Node corners[3];
-    lattice_.Triangle(at.mismatch, at.gap, level - 1, corners);
+    lattice_.Triangle(lattice_.X(node), lattice_.Y(node), level - 1, corners);
     for (const BoundLattice::Node& c : corners) EnsureNode(c);
     Prepare(at);
-    lattice_.Bound(at, at, corners, bounds_, pairScores_.data());
+    lattice_.Bound(lattice_.X(node), lattice_.Y(node), at, corners, bounds_, pairScores_.data());
     if (!ResolveLazily()) {
       Prepare(at);
       FillAllPairScores();
@@ -353,13 +353,14 @@ bool FastAligner::CertifyCoarseNode(const PointScores& at) {
   return resolved;
 }
 
-void FastAligner::ExpectRegion(float mismatchFrom, float mismatchTo, float gapFrom, float gapTo) {
+void FastAligner::ExpectRegion(const Plane& plane, float xFrom, float xTo, float yFrom, float yTo) {
   // Two coarsest steps across the longer side: nine nodes filled in full
   // (or certified: CertifyCoarseNode); below them, levels of half the spacing down to the finest spacing in
   // score units (a share of the side would be too coarse on wide regions,
   // where each Compute would fill many more interiors than its optimal path
   // needs, and needlessly fine on narrow ones).
-  const double side = std::max(static_cast<double>(mismatchTo) - mismatchFrom, static_cast<double>(gapTo) - gapFrom);
+  lattice_.SetPlane(plane);
+  const double side = std::max(static_cast<double>(xTo) - xFrom, static_cast<double>(yTo) - yFrom);
   if (std::isfinite(side) && side > 0.0) {
     const double coarsest = static_cast<float>(side / 2.0);
     lattice_.SetSpacing(coarsest, BoundLattice::LevelsFor(coarsest, pairScores_.size()));
@@ -369,21 +370,21 @@ void FastAligner::ExpectRegion(float mismatchFrom, float mismatchTo, float gapFr
 
 void FastAligner::BoundFromLattice(const PointScores& scores) {
   // A point just above or right of a lattice line takes the bounds of the
-  // point on the line (the scores only fall as x and y grow), so that points
-  // rounded past the edge of a rectangle need no nodes beyond it.
+  // point on the line (the scores only fall as the lattice's coordinates
+  // grow), so that points rounded past the edge of a rectangle need no
+  // nodes beyond it.
   const auto snap = [&](float v) {
     const double u = static_cast<double>(v) / lattice_.Finest();
     const double below = std::floor(u);
     return u - below < 1e-3 ? static_cast<float>(below * lattice_.Finest()) : v;
   };
-  PointScores at = scores;
-  at.mismatch = snap(scores.mismatch);
-  at.gap = snap(scores.gap);
+  lattice_.Anchor(scores);
+  const float u = snap(lattice_.U(scores)), v = snap(lattice_.V(scores));
   BoundLattice::Node corners[3];
-  lattice_.Triangle(at.mismatch, at.gap, lattice_.Levels() - 1, corners);
+  lattice_.Triangle(u, v, lattice_.Levels() - 1, corners);
   for (const BoundLattice::Node& c : corners) EnsureNode(c);
   Prepare(scores);
-  lattice_.Bound(at, scores, corners, bounds_, pairScores_.data());
+  lattice_.Bound(u, v, scores, corners, bounds_, pairScores_.data());
 }
 
 bool FastAligner::ResolveLazily() {

@@ -50,9 +50,9 @@ class FastAligner {
   void SetSinglePointBoundsFrom(double cells);
   // Compute throws Cancelled soon after the flag is set (null: never).
   void SetCancelFlag(const std::atomic<bool>* flag) { cancel_ = flag; }
-  // A region of the mismatch x gap plane (the lattice's nodes are points of
-  // that plane; CAligner passes no region of another).
-  void ExpectRegion(float mismatchFrom, float mismatchTo, float gapFrom, float gapTo);
+  // A region of the plane, in its scores (x first): the lattice's nodes are
+  // points of that plane, with the other two scores of the points computed.
+  void ExpectRegion(const Plane& plane, float xFrom, float xTo, float yFrom, float yTo);
   double LastCells() const { return cells_; }
 
  private:
