@@ -38,7 +38,7 @@ const StructureScoresDialog::Layout kLayout = {
     {kIdInputGapFrom, {170, 265, 29, 15}}, {kIdInputGapTo, {227, 265, 29, 15}},
     {81, 305, 50, 14}, {178, 305, 50, 14},
     // The plane list, in the score group's free corner.
-    {"Plane:", {230, 211, 30, 13}}, {kIdInputPlane, {230, 225, 70, 100}},
+    {"Plane:", {230, 211, 30, 13}}, {kIdInputPlane, {230, 227, 70, 100}},
 };
 
 // A structure text that no reader takes, for the message box: which box,

@@ -227,7 +227,7 @@ class DialogsTest : public QObject {
     const DialogUnits units(dialog.font());
     auto* plane = Combo(&dialog, kIdInputPlane);
     QVERIFY(plane);
-    QCOMPARE(plane->geometry().topLeft(), units.Rect(230, 225, 70, 100).topLeft());
+    QCOMPARE(plane->geometry().topLeft(), units.Rect(230, 227, 70, 100).topLeft());
     QCOMPARE(plane->count(), 12);
     QCOMPARE(plane->currentText(), QStringLiteral("Mismatch x Gap"));
     QCOMPARE(plane->itemText(0), QStringLiteral("Match x Mismatch"));
