@@ -41,10 +41,10 @@ ChangeScoresDialog::ChangeScoresDialog(const ComputationInput& input, QWidget* p
   const auto title = [](ScoreKind kind, const char* what) { return ScoreTitle(kind) + QLatin1String(what); };
   auto* form = new QFormLayout;
   for (const ScoreKind kind : kScoreKinds) {
-    if (!scoring.plane.Spans(kind)) form->addRow(title(kind, " Score:"), Field(ScoreField(kind)));
+    if (!scoring.plane.Spans(kind)) form->addRow(title(kind, " Score:"), Field(ValueField(kind)));
   }
   for (const ScoreKind kind : {scoring.plane.x, scoring.plane.y}) {
-    form->addRow(title(kind, " Score Range:"), range(Field(ScoreField(kind)), Field(ScoreField(kind, true))));
+    form->addRow(title(kind, " Score Range:"), range(Field(RangeField(kind)), Field(RangeField(kind, true))));
   }
   auto* note = new QLabel(QStringLiteral("The two structures of %1 and %2 are kept.")
                               .arg(ToQString(input.first.label), ToQString(input.second.label)),
@@ -71,6 +71,12 @@ void ChangeScoresDialog::accept() {
   try {
     for (const auto& [id, value] : ScoreFieldValues(input.scoring)) {
       const QString text = Field(id)->text().trimmed();
+      // A mismatch or gap score off the plane has no default to fall back on.
+      const ScoreFieldRole role = *ScoreFieldRoleOf(id);
+      if (text.isEmpty() && role.end == ScoreFieldRole::End::kValue &&
+          RoleOf(input.scoring.plane, role.kind) == ScoreRole::kRequiredValue) {
+        throw FieldError(id, MissingValueProblem(input.scoring.plane, role.kind));
+      }
       // A field left as shown keeps its value exactly.
       if (text != EditableScoreText(*value)) *value = ReadScore(id, ToStdString(text));
     }

@@ -22,6 +22,8 @@ const StructureScoresDialog::Layout kLayout = {
     {kIdDemoMismatchFrom, {62, 268, 29, 15}}, {kIdDemoMismatchTo, {115, 268, 29, 15}},
     {kIdDemoGapFrom, {186, 265, 29, 15}}, {kIdDemoGapTo, {246, 265, 29, 15}},
     {77, 309, 50, 14}, {177, 309, 50, 14},
+    // The plane list, beside OK and Cancel.
+    {"Plane:", {238, 312, 22, 8}}, {kIdDemoPlane, {262, 309, 78, 60}},
 };
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // "Example Demo" (dialog 135): two of the six built-in examples, shown
-// read-only, and the six scores.
+// read-only, and the six scores on the chosen plane.
 #include "app/structure_scores_dlg.h"
 
 namespace zenphal {
@@ -15,6 +15,8 @@ inline constexpr int kIdDemoRna2Combo = 1013;
 inline constexpr int kIdDemoMismatchTo = 1014;
 inline constexpr int kIdDemoGapFrom = 1015;
 inline constexpr int kIdDemoGapTo = 1016;
+// The plane list: which two scores span the plane ("Mismatch x Gap").
+inline constexpr int kIdDemoPlane = 1031;
 
 class CExampleDemoDlg : public StructureScoresDialog {
   Q_OBJECT

@@ -37,6 +37,8 @@ const StructureScoresDialog::Layout kLayout = {
     {kIdInputMismatchFrom, {46, 267, 29, 15}}, {kIdInputMismatchTo, {99, 267, 29, 15}},
     {kIdInputGapFrom, {170, 265, 29, 15}}, {kIdInputGapTo, {227, 265, 29, 15}},
     {81, 305, 50, 14}, {178, 305, 50, 14},
+    // The plane list, in the score group's free corner.
+    {"Plane:", {230, 211, 30, 13}}, {kIdInputPlane, {230, 227, 70, 100}},
 };
 
 // A structure text that no reader takes, for the message box: which box,

@@ -1,6 +1,6 @@
 #pragma once
 // "Input" (dialog 133): two structure texts, typed, pasted, taken from the
-// examples or read from files, and the six scores. A structure text is in the
+// examples or read from files, and the six scores on the chosen plane. A structure text is in the
 // dialog's own layout (read exactly as SplitStructureText reads it) or in
 // dot-bracket, CT or BPSEQ, told apart by its content; a text none of them
 // takes may still be the Help page's form, a line of bases and a line of stem
@@ -37,6 +37,8 @@ inline constexpr int kIdInputRna1Combo = 1021;
 inline constexpr int kIdInputRna2Combo = 1022;
 // "Normalise bases": off by default, beside OK and Cancel.
 inline constexpr int kIdInputNormaliseBases = 1030;
+// The plane list: which two scores span the plane ("Mismatch x Gap").
+inline constexpr int kIdInputPlane = 1031;
 
 // The file chooser's filters of Read From File for the structure formats,
 // offered after "Text Files (*.txt)" and before "All Files (*.*)".

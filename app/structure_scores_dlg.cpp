@@ -1,7 +1,9 @@
 #include "app/structure_scores_dlg.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QSignalBlocker>
 #include <QFontDatabase>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -9,6 +11,8 @@
 #include "app/dialog_builder.h"
 #include "app/messages.h"
 #include "formats/example_table.h"
+
+#include <algorithm>
 
 namespace zenphal {
 namespace {
@@ -18,18 +22,31 @@ void FillExampleCombo(QComboBox* combo) {
   combo->setCurrentIndex(0);
 }
 
-// How the dialogs name the score fields.
+// How the dialogs name the score fields: "Match Score", "Mismatch Score
+// Range From", ...
 QString FieldName(InputField field) {
-  switch (field) {
-    case InputField::kMatch: return QStringLiteral("Match Score");
-    case InputField::kIndel: return QStringLiteral("Indel Score");
-    case InputField::kMismatchFrom: return QStringLiteral("Mismatch Score Range From");
-    case InputField::kMismatchTo: return QStringLiteral("Mismatch Score Range To");
-    case InputField::kGapFrom: return QStringLiteral("Gap Score Range From");
-    case InputField::kGapTo: return QStringLiteral("Gap Score Range To");
-    default: return ToQString(std::string(FieldTitle(field)));
+  const auto role = ScoreFieldRoleOf(field);
+  if (!role) return ToQString(std::string(FieldTitle(field)));
+  const QString score = ScoreTitle(role->kind) + QStringLiteral(" Score");
+  switch (role->end) {
+    case ScoreFieldRole::End::kValue: return score;
+    case ScoreFieldRole::End::kFrom: return score + QStringLiteral(" Range From");
+    case ScoreFieldRole::End::kTo: return score + QStringLiteral(" Range To");
   }
+  return score;
 }
+
+// The scores off a plane, in score order: the two the upper fields hold.
+std::array<ScoreKind, 2> ValueKinds(const Plane& plane) {
+  std::array<ScoreKind, 2> kinds{};
+  size_t n = 0;
+  for (const ScoreKind kind : kScoreKinds) {
+    if (!plane.Spans(kind) && n < kinds.size()) kinds[n++] = kind;
+  }
+  return kinds;
+}
+
+size_t Index(ScoreKind kind) { return static_cast<size_t>(kind); }
 
 }  // namespace
 
@@ -38,12 +55,26 @@ void ShowChosenExample(const QComboBox* combo, QPlainTextEdit* box) {
   if (row >= 1 && row <= kExampleCount) box->setPlainText(ToQString(ExampleDisplayText(row)));
 }
 
-StructureScoresDialog::StructureScoresDialog(const Layout& l, QWidget* parent) : QDialog(parent) {
+std::vector<Plane> StructureScoresDialog::ListedPlanes() {
+  std::vector<Plane> planes;
+  for (const ScoreKind x : kScoreKinds) {
+    for (const ScoreKind y : kScoreKinds) {
+      if (x != y) planes.push_back(Plane{x, y});
+    }
+  }
+  return planes;
+}
+
+QString StructureScoresDialog::PlaneTitle(const Plane& plane) {
+  return ScoreTitle(plane.x) + QStringLiteral(" x ") + ScoreTitle(plane.y);
+}
+
+StructureScoresDialog::StructureScoresDialog(const Layout& l, QWidget* parent) : QDialog(parent), layout_(l) {
   DialogBuilder b(this);
   setWindowTitle(QString::fromLatin1(l.title));
   b.SetSize(l.size.width(), l.size.height());
   const auto label = [&b](const Label& x) {
-    b.Label(QString::fromLatin1(x.text), x.rect.x(), x.rect.y(), x.rect.width(), x.rect.height());
+    return b.Label(QString::fromLatin1(x.text), x.rect.x(), x.rect.y(), x.rect.width(), x.rect.height());
   };
   const auto lineEdit = [&b](const Control& c) {
     return b.LineEdit(c.id, c.rect.x(), c.rect.y(), c.rect.width(), c.rect.height());
@@ -67,16 +98,16 @@ StructureScoresDialog::StructureScoresDialog(const Layout& l, QWidget* parent) :
   structure(l.rna2, l.combo2, l.readFile2, l.edit2, m_comboRna2, m_buttonReadFile2, m_editRna2);
   const QRect& g2 = l.scoreGroup;
   b.GroupBox(QStringLiteral("Input Score:"), g2.x(), g2.y(), g2.width(), g2.height());
-  label(l.matchLabel);
+  valueLabels_[0] = label(l.matchLabel);
   m_editMatch = lineEdit(l.match);
-  label(l.indelLabel);
+  valueLabels_[1] = label(l.indelLabel);
   m_editIndel = lineEdit(l.indel);
-  label(l.mismatchLabel);
+  rangeLabels_[0] = label(l.mismatchLabel);
   label(l.mismatchFromLabel);
   m_editMismatchFrom = lineEdit(l.mismatchFrom);
   label(l.mismatchToLabel);
   m_editMismatchTo = lineEdit(l.mismatchTo);
-  label(l.gapLabel);
+  rangeLabels_[1] = label(l.gapLabel);
   label(l.gapFromLabel);
   m_editGapFrom = lineEdit(l.gapFrom);
   label(l.gapToLabel);
@@ -84,18 +115,31 @@ StructureScoresDialog::StructureScoresDialog(const Layout& l, QWidget* parent) :
   m_buttonOk = b.Button(kIdOk, QStringLiteral("OK"), l.ok.x(), l.ok.y(), l.ok.width(), l.ok.height(), true);
   m_buttonCancel = b.Button(kIdCancel, QStringLiteral("Cancel"), l.cancel.x(), l.cancel.y(), l.cancel.width(),
                             l.cancel.height());
+  label(l.planeLabel);
+  m_comboPlane = b.ComboBox(l.plane.id, l.plane.rect.x(), l.plane.rect.y(), l.plane.rect.width(),
+                            l.plane.rect.height());
+  for (const Plane& plane : ListedPlanes()) m_comboPlane->addItem(PlaneTitle(plane));
+  m_comboPlane->setCurrentText(PlaneTitle(kMismatchGapPlane));
+  m_comboPlane->setToolTip(QStringLiteral("The two scores that span the picture, the first across and the second up; "
+                                          "the other two are fixed values"));
 
   // What opening the dialog shows: "Example" in both lists, empty structure
   // boxes, the default scores.
   FillExampleCombo(m_comboRna1);
   FillExampleCombo(m_comboRna2);
+  // On another plane each range starts as 0 to 2; a mismatch or gap score
+  // off the plane has no default and starts empty.
   const ScoreTexts defaults;
-  m_editMatch->setText(ToQString(defaults.match));
-  m_editIndel->setText(ToQString(defaults.indel));
-  m_editMismatchFrom->setText(ToQString(defaults.mismatchFrom));
-  m_editMismatchTo->setText(ToQString(defaults.mismatchTo));
-  m_editGapFrom->setText(ToQString(defaults.gapFrom));
-  m_editGapTo->setText(ToQString(defaults.gapTo));
+  valueTexts_[Index(ScoreKind::kMatch)] = ToQString(defaults.match);
+  valueTexts_[Index(ScoreKind::kIndel)] = ToQString(defaults.indel);
+  fromTexts_.fill(ToQString(defaults.mismatchFrom));
+  toTexts_.fill(ToQString(defaults.mismatchTo));
+  fromTexts_[Index(ScoreKind::kGap)] = ToQString(defaults.gapFrom);
+  toTexts_[Index(ScoreKind::kGap)] = ToQString(defaults.gapTo);
+  ShowTexts();
+  connect(m_comboPlane, &QComboBox::currentIndexChanged, this, [this](int row) {
+    if (row >= 0) ChoosePlane(ListedPlanes()[static_cast<size_t>(row)]);
+  });
 
   connect(m_comboRna1, &QComboBox::currentIndexChanged, this, [this] { ShowChosenExample(m_comboRna1, m_editRna1); });
   connect(m_comboRna2, &QComboBox::currentIndexChanged, this, [this] { ShowChosenExample(m_comboRna2, m_editRna2); });
@@ -103,15 +147,59 @@ StructureScoresDialog::StructureScoresDialog(const Layout& l, QWidget* parent) :
 }
 
 QLineEdit* StructureScoresDialog::EditOf(InputField field) const {
-  switch (field) {
-    case InputField::kMatch: return m_editMatch;
-    case InputField::kIndel: return m_editIndel;
-    case InputField::kMismatchFrom:
-    case InputField::kMismatchTo: return field == InputField::kMismatchTo ? m_editMismatchTo : m_editMismatchFrom;
-    case InputField::kGapFrom: return m_editGapFrom;
-    case InputField::kGapTo: return m_editGapTo;
-    default: return nullptr;
+  const auto role = ScoreFieldRoleOf(field);
+  if (!role) return nullptr;
+  if (role->end == ScoreFieldRole::End::kValue) {
+    if (plane_.Spans(role->kind)) return nullptr;
+    return ValueKinds(plane_)[0] == role->kind ? m_editMatch : m_editIndel;
   }
+  if (!plane_.Spans(role->kind)) return nullptr;
+  const bool from = role->end == ScoreFieldRole::End::kFrom;
+  if (role->kind == plane_.x) return from ? m_editMismatchFrom : m_editMismatchTo;
+  return from ? m_editGapFrom : m_editGapTo;
+}
+
+void StructureScoresDialog::KeepTexts() {
+  const std::array<ScoreKind, 2> values = ValueKinds(plane_);
+  valueTexts_[Index(values[0])] = m_editMatch->text();
+  valueTexts_[Index(values[1])] = m_editIndel->text();
+  fromTexts_[Index(plane_.x)] = m_editMismatchFrom->text();
+  toTexts_[Index(plane_.x)] = m_editMismatchTo->text();
+  fromTexts_[Index(plane_.y)] = m_editGapFrom->text();
+  toTexts_[Index(plane_.y)] = m_editGapTo->text();
+}
+
+void StructureScoresDialog::ShowTexts() {
+  const std::array<ScoreKind, 2> values = ValueKinds(plane_);
+  m_editMatch->setText(valueTexts_[Index(values[0])]);
+  m_editIndel->setText(valueTexts_[Index(values[1])]);
+  m_editMismatchFrom->setText(fromTexts_[Index(plane_.x)]);
+  m_editMismatchTo->setText(toTexts_[Index(plane_.x)]);
+  m_editGapFrom->setText(fromTexts_[Index(plane_.y)]);
+  m_editGapTo->setText(toTexts_[Index(plane_.y)]);
+  // The labels keep their places; a longer name runs on to the right, as
+  // the builder places any label.
+  const DialogUnits units(font());
+  const auto name = [&units](QLabel* label, const Label& place, const QString& text) {
+    label->setText(text);
+    QRect box = units.Rect(place.rect.x(), place.rect.y(), place.rect.width(), place.rect.height());
+    box.setWidth(std::max(box.width(), label->sizeHint().width()));
+    box.setHeight(std::max(box.height(), label->sizeHint().height()));
+    label->setGeometry(box);
+  };
+  name(valueLabels_[0], layout_.matchLabel, ScoreTitle(values[0]) + QStringLiteral(" Score:"));
+  name(valueLabels_[1], layout_.indelLabel, ScoreTitle(values[1]) + QStringLiteral(" Score:"));
+  name(rangeLabels_[0], layout_.mismatchLabel, ScoreTitle(plane_.x) + QStringLiteral(" Score Range:"));
+  name(rangeLabels_[1], layout_.gapLabel, ScoreTitle(plane_.y) + QStringLiteral(" Score Range:"));
+}
+
+void StructureScoresDialog::ChoosePlane(const Plane& plane) {
+  if (plane == plane_ || plane.x == plane.y) return;
+  KeepTexts();
+  plane_ = plane;
+  ShowTexts();
+  const QSignalBlocker quiet(m_comboPlane);
+  m_comboPlane->setCurrentText(PlaneTitle(plane));
 }
 
 QString StructureScoresDialog::FieldMessage(const FieldError& e) const {
@@ -119,27 +207,25 @@ QString StructureScoresDialog::FieldMessage(const FieldError& e) const {
     return QStringLiteral("%1: \"%2\" %3.").arg(FieldName(e.field), EditOf(e.field)->text(), ToQString(e.problem));
   }
   QString text = ToQString(e.what());
-  if (e.field == InputField::kMismatchFrom || e.field == InputField::kGapFrom) {
+  const auto role = ScoreFieldRoleOf(e.field);
+  if (role && role->end == ScoreFieldRole::End::kFrom) {
     // A range: named as the dialog groups it.
     text[0] = text[0].toUpper();
-    const QString range = e.field == InputField::kMismatchFrom ? QStringLiteral("Mismatch Score Range")
-                                                               : QStringLiteral("Gap Score Range");
-    return QStringLiteral("%1: %2.").arg(range, text);
+    return QStringLiteral("%1 Score Range: %2.").arg(ScoreTitle(role->kind), text);
+  }
+  if (role && role->end == ScoreFieldRole::End::kValue) {
+    // A score off the plane without its value.
+    return QStringLiteral("%1: %2.").arg(FieldName(e.field), text);
   }
   return text + QLatin1Char('.');
 }
 
 bool StructureScoresDialog::Confirm(ComputationInput input) {
-  ScoreTexts texts;
-  texts.match = ToStdString(m_editMatch->text());
-  texts.indel = ToStdString(m_editIndel->text());
-  texts.mismatchFrom = ToStdString(m_editMismatchFrom->text());
-  texts.mismatchTo = ToStdString(m_editMismatchTo->text());
-  texts.gapFrom = ToStdString(m_editGapFrom->text());
-  texts.gapTo = ToStdString(m_editGapTo->text());
   std::unique_ptr<Computation> computation;
   try {
-    ReadScores(texts, input.scoring);
+    // The fields of the chosen plane, in their order (on the default plane
+    // match, indel, mismatch from, to, gap from, to).
+    input.scoring = ReadScoreFields(plane_, [this](InputField field) { return ToStdString(EditOf(field)->text()); });
     computation = std::make_unique<Computation>(input);
   } catch (const FieldError& e) {
     ShowError(this, FieldMessage(e));

@@ -124,9 +124,9 @@ ScoringModel ReadScoreOptions(const ScoreOptions& scores, bool ranges) {
       }
       ScoreRange& range = model.RangeOf(kind);
       if (!given) continue;  // the default range
-      const auto [from, to] = SplitPair(ScoreField(kind), text);
-      range.from = ReadScore(ScoreField(kind), from);
-      range.to = ReadScore(ScoreField(kind, true), to);
+      const auto [from, to] = SplitPair(RangeField(kind), text);
+      range.from = ReadScore(RangeField(kind), from);
+      range.to = ReadScore(RangeField(kind, true), to);
       continue;
     }
     if (!given && role == ScoreRole::kRequiredValue) {
@@ -134,11 +134,11 @@ ScoringModel ReadScoreOptions(const ScoreOptions& scores, bool ranges) {
                        ") and has no default; give its value, such as " + OptionOf(kind) + " 1");
     }
     if (text.find(',') != std::string::npos) {
-      throw FieldError(ScoreField(kind), text,
+      throw FieldError(ValueField(kind), text,
                        "is a range, but the " + std::string(ScoreKindName(kind)) + " score is off the plane (" +
                            planeText + "); give one value");
     }
-    model.fixed.Of(kind) = ReadScore(ScoreField(kind), text);
+    model.fixed.Of(kind) = ReadScore(ValueField(kind), text);
   }
   CheckRanges(model);
   return model;
@@ -265,10 +265,16 @@ std::string OptionOf(InputField field) {
   switch (field) {
     case InputField::kRna1: return "RNA1";
     case InputField::kRna2: return "RNA2";
-    case InputField::kMatch: return "--match";
-    case InputField::kIndel: return "--indel";
+    case InputField::kMatch:
+    case InputField::kMatchFrom:
+    case InputField::kMatchTo: return "--match";
+    case InputField::kIndel:
+    case InputField::kIndelFrom:
+    case InputField::kIndelTo: return "--indel";
+    case InputField::kMismatch:
     case InputField::kMismatchFrom:
     case InputField::kMismatchTo: return "--mismatch";
+    case InputField::kGap:
     case InputField::kGapFrom:
     case InputField::kGapTo: return "--gap";
     case InputField::kPointMismatch:

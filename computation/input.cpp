@@ -20,6 +20,12 @@ std::string_view FieldTitle(InputField field) {
     case InputField::kGapTo: return "gap score range to";
     case InputField::kPointMismatch: return "mismatch score";
     case InputField::kPointGap: return "gap score";
+    case InputField::kMismatch: return "mismatch score";
+    case InputField::kGap: return "gap score";
+    case InputField::kMatchFrom: return "match score range from";
+    case InputField::kMatchTo: return "match score range to";
+    case InputField::kIndelFrom: return "indel score range from";
+    case InputField::kIndelTo: return "indel score range to";
   }
   return "input";
 }
@@ -40,25 +46,54 @@ float ReadScore(InputField field, std::string_view text) {
   return *value;
 }
 
-InputField ScoreField(ScoreKind kind, bool upperEnd) {
+InputField ValueField(ScoreKind kind) {
   switch (kind) {
     case ScoreKind::kMatch: return InputField::kMatch;
-    case ScoreKind::kMismatch: return upperEnd ? InputField::kMismatchTo : InputField::kMismatchFrom;
+    case ScoreKind::kMismatch: return InputField::kMismatch;
     case ScoreKind::kIndel: return InputField::kIndel;
-    case ScoreKind::kGap: return upperEnd ? InputField::kGapTo : InputField::kGapFrom;
+    case ScoreKind::kGap: return InputField::kGap;
   }
   return InputField::kMatch;
+}
+
+InputField RangeField(ScoreKind kind, bool upperEnd) {
+  switch (kind) {
+    case ScoreKind::kMatch: return upperEnd ? InputField::kMatchTo : InputField::kMatchFrom;
+    case ScoreKind::kMismatch: return upperEnd ? InputField::kMismatchTo : InputField::kMismatchFrom;
+    case ScoreKind::kIndel: return upperEnd ? InputField::kIndelTo : InputField::kIndelFrom;
+    case ScoreKind::kGap: return upperEnd ? InputField::kGapTo : InputField::kGapFrom;
+  }
+  return InputField::kMismatchFrom;
+}
+
+std::optional<ScoreFieldRole> ScoreFieldRoleOf(InputField field) {
+  using End = ScoreFieldRole::End;
+  for (const ScoreKind kind : kScoreKinds) {
+    if (field == ValueField(kind)) return ScoreFieldRole{kind, End::kValue};
+    if (field == RangeField(kind)) return ScoreFieldRole{kind, End::kFrom};
+    if (field == RangeField(kind, true)) return ScoreFieldRole{kind, End::kTo};
+  }
+  return std::nullopt;
+}
+
+bool IsBlank(std::string_view text) {
+  return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+std::string MissingValueProblem(const Plane& plane, ScoreKind kind) {
+  return std::string("the ") + ScoreKindName(kind) + " score is off the plane (" + ScoreKindName(plane.x) + " x " +
+         ScoreKindName(plane.y) + ") and has no default; give its value, such as 1";
 }
 
 std::vector<std::pair<InputField, float*>> ScoreFieldValues(ScoringModel& scoring) {
   std::vector<std::pair<InputField, float*>> fields;
   for (const ScoreKind kind : kScoreKinds) {
-    if (!scoring.plane.Spans(kind)) fields.emplace_back(ScoreField(kind), &scoring.fixed.Of(kind));
+    if (!scoring.plane.Spans(kind)) fields.emplace_back(ValueField(kind), &scoring.fixed.Of(kind));
   }
   for (const ScoreKind kind : {scoring.plane.x, scoring.plane.y}) {
     ScoreRange& range = scoring.RangeOf(kind);
-    fields.emplace_back(ScoreField(kind), &range.from);
-    fields.emplace_back(ScoreField(kind, true), &range.to);
+    fields.emplace_back(RangeField(kind), &range.from);
+    fields.emplace_back(RangeField(kind, true), &range.to);
   }
   return fields;
 }
@@ -90,10 +125,10 @@ void CheckRanges(const ScoringModel& scoring) {
   if (!fault) return;
   const std::string name = std::string(ScoreKindName(fault->kind)) + " score";
   if (fault->what == ModelFault::What::kPlane) {
-    throw FieldError(ScoreField(fault->kind), "the plane is spanned by the " + name + " twice; it needs two scores");
+    throw FieldError(RangeField(fault->kind), "the plane is spanned by the " + name + " twice; it needs two scores");
   }
   const ScoreRange& range = scoring.RangeOf(fault->kind);
-  throw FieldError(ScoreField(fault->kind), *RangeProblem(name.c_str(), range.from, range.to));
+  throw FieldError(RangeField(fault->kind), *RangeProblem(name.c_str(), range.from, range.to));
 }
 
 void SetStructures(ComputationInput& input, const StructureSource& first, const StructureSource& second) {

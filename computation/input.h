@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/errors.h"
+#include "computation/score_roles.h"
 #include "engine/scoring_model.h"
 #include "formats/pairwise_reference.h"
 #include "formats/structure_source.h"
@@ -29,6 +30,14 @@ enum class InputField {
   kGapTo,
   kPointMismatch,  // the point of a query
   kPointGap,
+  // The fields of scores that take the other role on another plane: a fixed
+  // mismatch or gap score, a range of match or indel scores.
+  kMismatch,
+  kGap,
+  kMatchFrom,
+  kMatchTo,
+  kIndelFrom,
+  kIndelTo,
 };
 
 // A field's name in messages: "match score", "mismatch score range from", ...
@@ -46,10 +55,21 @@ class FieldError : public InputError {
   std::string problem;
 };
 
-// The field where a score is given: its own field for a fixed score, an end
-// of its range for one of the plane's (the lower end is where a fault of the
-// range is shown).
-InputField ScoreField(ScoreKind kind, bool upperEnd = false);
+// The field where a score is given: ValueField for a score off the plane
+// (kMatch, kMismatch, kIndel, kGap), RangeField for an end of the range of
+// one of the plane's (kMismatchFrom, ...; the lower end is where a fault of
+// the range is shown).
+InputField ValueField(ScoreKind kind);
+InputField RangeField(ScoreKind kind, bool upperEnd = false);
+
+// Which score a score field gives, and how: its value, or an end of its
+// range. nullopt for the structures and the point of a query.
+struct ScoreFieldRole {
+  ScoreKind kind;
+  enum class End { kValue, kFrom, kTo } end;
+  bool operator==(const ScoreFieldRole&) const = default;
+};
+std::optional<ScoreFieldRole> ScoreFieldRoleOf(InputField field);
 
 // The model's score fields in the order the dialogs show them, each with the
 // value it holds: the fixed scores in score order, then the plane's x range
@@ -98,6 +118,20 @@ float ReadScore(InputField field, std::string_view text);
 // unchanged then.
 void ReadScores(const ScoreTexts& texts, ScoringModel& scoring);
 
+// Reads the score fields of a plane (ScoreFieldValues' fields, in its order)
+// from textOf(field) into a model with that plane, and checks it
+// (CheckRanges), as ReadScores reads the six texts of the default plane. A
+// score off the plane without a default (mismatch, gap; RoleOf) whose text
+// is empty or white space throws FieldError at its field: "the mismatch
+// score is off the plane (indel x gap) and has no default; give its value,
+// such as 1". Any other wrong field throws as ReadScore and CheckRanges do,
+// the first one in field order.
+template <typename TextOf>
+ScoringModel ReadScoreFields(const Plane& plane, TextOf&& textOf);
+// The message for a required score left empty.
+std::string MissingValueProblem(const Plane& plane, ScoreKind kind);
+bool IsBlank(std::string_view text);
+
 // Why a range cannot be decomposed (RangeFaultOf), with its name and its
 // ends written as the reports write scores (AppendScoreText): "mismatch score
 // range [0, 0.005] is narrower than 0.01; ...", or nullopt when it can.
@@ -134,5 +168,23 @@ std::optional<std::string> BaseSpellingWarning(const ComputationInput& input);
 void NormaliseBases(ComputationInput& input);
 // The same for one text of bases (or a reference row).
 void NormaliseBaseText(std::string& text);
+
+template <typename TextOf>
+ScoringModel ReadScoreFields(const Plane& plane, TextOf&& textOf) {
+  ScoringModel read;
+  read.plane = plane;
+  read.fixed = PointScores{0.0f, 0.0f, 0.0f, 0.0f};
+  for (const auto& [field, value] : ScoreFieldValues(read)) {
+    const std::string text = textOf(field);
+    const ScoreFieldRole role = *ScoreFieldRoleOf(field);
+    if (role.end == ScoreFieldRole::End::kValue && RoleOf(plane, role.kind) == ScoreRole::kRequiredValue &&
+        IsBlank(text)) {
+      throw FieldError(field, MissingValueProblem(plane, role.kind));
+    }
+    *value = ReadScore(field, text);
+  }
+  CheckRanges(read);
+  return read;
+}
 
 }  // namespace zenphal

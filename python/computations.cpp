@@ -95,7 +95,7 @@ ScoringModel ModelArgument(py::handle plane, const ScoreArguments& scores, bool 
       }
       if (!scores.Given(kind)) continue;  // the default range
       ScoreRange& range = model.RangeOf(kind);
-      std::tie(range.from, range.to) = RangeArgument(name, ScoreField(kind), ScoreField(kind, true), scores.Of(kind));
+      std::tie(range.from, range.to) = RangeArgument(name, RangeField(kind), RangeField(kind, true), scores.Of(kind));
       continue;
     }
     if (!scores.Given(kind) && role == ScoreRole::kRequiredValue) {
@@ -106,7 +106,7 @@ ScoringModel ModelArgument(py::handle plane, const ScoreArguments& scores, bool 
       Raise(PyExc_ValueError, name + ": a range, but the " + name + " score is off the plane " +
                                   PlaneText(model.plane) + "; give one value");
     }
-    model.fixed.Of(kind) = ScoreArgument(name, ScoreField(kind), scores.Of(kind));
+    model.fixed.Of(kind) = ScoreArgument(name, ValueField(kind), scores.Of(kind));
   }
   return model;
 }

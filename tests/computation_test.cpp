@@ -2,6 +2,8 @@
 // the point query and the outputs.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "computation/computation.h"
 #include "computation/document_file.h"
 #include "computation/outputs.h"
@@ -91,7 +93,7 @@ TEST(ScoringModel, ChecksThePlaneThenTheXRangeThenTheYRange) {
     CheckRanges(m);
     FAIL() << "accepted an indel range of 0.005";
   } catch (const FieldError& e) {
-    EXPECT_EQ(e.field, InputField::kIndel);
+    EXPECT_EQ(e.field, InputField::kIndelFrom);
     EXPECT_TRUE(std::string(e.what()).starts_with("indel score range [1, 1.004] is narrower than 0.01")) << e.what();
   }
 }
@@ -113,6 +115,74 @@ TEST(ComputationInput, ScoreErrorsNameTheFieldAndKeepTheText) {
   ComputationInput in;
   EXPECT_EQ(RejectedField([&] { ReadScores(texts, in.scoring); }), InputField::kMatch);
   EXPECT_EQ(in, ComputationInput{});
+}
+
+TEST(ComputationInput, ReadsTheScoreFieldsOfAnyPlane) {
+  // Every score field names one score and one role, and back.
+  for (const ScoreKind kind : kScoreKinds) {
+    EXPECT_EQ(ScoreFieldRoleOf(ValueField(kind)), (ScoreFieldRole{kind, ScoreFieldRole::End::kValue}));
+    EXPECT_EQ(ScoreFieldRoleOf(RangeField(kind)), (ScoreFieldRole{kind, ScoreFieldRole::End::kFrom}));
+    EXPECT_EQ(ScoreFieldRoleOf(RangeField(kind, true)), (ScoreFieldRole{kind, ScoreFieldRole::End::kTo}));
+  }
+  EXPECT_EQ(ScoreFieldRoleOf(InputField::kPointGap), std::nullopt);
+  EXPECT_EQ(FieldTitle(InputField::kMismatch), "mismatch score");
+  EXPECT_EQ(FieldTitle(InputField::kMatchTo), "match score range to");
+
+  // The default plane's six texts read as ReadScores reads them.
+  const ScoreTexts defaults;
+  const auto defaultText = [&](InputField f) {
+    switch (f) {
+      case InputField::kMatch: return defaults.match;
+      case InputField::kIndel: return defaults.indel;
+      case InputField::kMismatchFrom: return defaults.mismatchFrom;
+      case InputField::kMismatchTo: return defaults.mismatchTo;
+      case InputField::kGapFrom: return defaults.gapFrom;
+      case InputField::kGapTo: return defaults.gapTo;
+      default: ADD_FAILURE() << FieldTitle(f); return std::string();
+    }
+  };
+  EXPECT_EQ(ReadScoreFields(kMismatchGapPlane, defaultText), ScoringModel{});
+
+  // Indel x gap: match and mismatch are values, indel and gap ranges, in
+  // that order.
+  const Plane indelGap{ScoreKind::kIndel, ScoreKind::kGap};
+  std::map<InputField, std::string> texts = {{InputField::kMatch, "1.0"},     {InputField::kMismatch, " "},
+                                             {InputField::kIndelFrom, "0"},   {InputField::kIndelTo, "2"},
+                                             {InputField::kGapFrom, "0.5"}, {InputField::kGapTo, "4"}};
+  std::vector<InputField> order;
+  const auto textOf = [&](InputField f) {
+    order.push_back(f);
+    return texts.at(f);
+  };
+  try {
+    ReadScoreFields(indelGap, textOf);
+    FAIL() << "accepted no mismatch score";
+  } catch (const FieldError& e) {
+    EXPECT_EQ(e.field, InputField::kMismatch);
+    EXPECT_STREQ(e.what(), "the mismatch score is off the plane (indel x gap) and has no default; give its value, "
+                           "such as 1");
+  }
+  texts[InputField::kMismatch] = "1";
+  order.clear();
+  const ScoringModel read = ReadScoreFields(indelGap, textOf);
+  EXPECT_EQ(order, (std::vector<InputField>{InputField::kMatch, InputField::kMismatch, InputField::kIndelFrom,
+                                            InputField::kIndelTo, InputField::kGapFrom, InputField::kGapTo}));
+  ScoringModel expected;
+  expected.plane = indelGap;
+  expected.fixed = PointScores{.match = 1.0f, .indel = 0.0f, .mismatch = 1.0f, .gap = 0.0f};
+  expected.x = {0.0f, 2.0f};
+  expected.y = {0.5f, 4.0f};
+  EXPECT_EQ(read, expected);
+  // A match x gap plane: both ends of the match range are fields of their own.
+  ScoringModel matchGap;
+  matchGap.plane = Plane{ScoreKind::kMatch, ScoreKind::kGap};
+  std::vector<InputField> fields;
+  for (const auto& [id, value] : ScoreFieldValues(matchGap)) fields.push_back(id);
+  EXPECT_EQ(fields, (std::vector<InputField>{InputField::kMismatch, InputField::kIndel, InputField::kMatchFrom,
+                                             InputField::kMatchTo, InputField::kGapFrom, InputField::kGapTo}));
+  // A range fault is told at the range's lower end.
+  texts[InputField::kIndelTo] = "0";
+  EXPECT_EQ(RejectedField([&] { ReadScoreFields(indelGap, textOf); }), InputField::kIndelFrom);
 }
 
 TEST(ComputationInput, RangesAreCheckedByRange) {

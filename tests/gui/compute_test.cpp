@@ -4,6 +4,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/all_alignment_dlg.h"
+#include "app/change_scores_dlg.h"
 #include "app/child_frame.h"
 #include "app/dialog_builder.h"
 #include "app/example_demo_dlg.h"
@@ -25,6 +27,7 @@
 #include "app/view.h"
 #include "gui/gui_test_support.h"
 #include "output/file_writer.h"
+#include "computation/document_file.h"
 #include "render/frame_mapping.h"
 #include "output/reports.h"
 
@@ -130,6 +133,153 @@ class ComputeTest : public QObject {
 
   // The view as a user first sees it after computing the tRNAs on the
   // default rectangle, pinned pixel for pixel: the window at its initial size.
+  // Indel x gap chosen in the Input dialog: the document's model and its
+  // decomposition are the command line's for the same values, and so is
+  // the all-alignments report.
+  void InputOnAnotherPlaneComputesWhatTheCommandLineComputes() {
+    {
+      OnModal<CInputDlg> input([](CInputDlg* d) {
+        FindControlAs<QComboBox>(d, kIdInputRna1Combo)->setCurrentIndex(5);
+        FindControlAs<QComboBox>(d, kIdInputRna2Combo)->setCurrentIndex(6);
+        auto* plane = FindControlAs<QComboBox>(d, kIdInputPlane);
+        plane->setCurrentIndex(plane->findText(QStringLiteral("Indel x Gap")));
+        FindControlAs<QLineEdit>(d, kIdInputIndel)->setText(QStringLiteral("1"));  // the mismatch score now
+        FindControlAs<QLineEdit>(d, kIdInputGapTo)->setText(QStringLiteral("4"));
+        FindControlAs<QPushButton>(d, kIdOk)->click();
+      });
+      view_->OnStartCompute();
+      QVERIFY(input.handled());
+    }
+    QVERIFY(doc_->HasComputation());
+    ScoringModel expected;
+    expected.plane = Plane{ScoreKind::kIndel, ScoreKind::kGap};
+    expected.fixed = PointScores{.match = 1.0f, .indel = 0.0f, .mismatch = 1.0f, .gap = 0.0f};
+    expected.x = {0.0f, 2.0f};
+    expected.y = {0.0f, 4.0f};
+    QCOMPARE(doc_->Input().scoring, expected);
+
+    QTemporaryDir dir;
+    const QString json = dir.filePath(QStringLiteral("d.json"));
+    const QByteArray report = RunCli({"decompose", "-q", "example:5", "example:6", "--plane", "indel,gap", "--mismatch",
+                                      "1", "--indel", "0,2", "--gap", "0,4", "--json", json});
+    QVERIFY(!report.isEmpty());
+    QFile file(json);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const auto cli = nlohmann::json::parse(file.readAll().toStdString());
+    QCOMPARE(cli["plane"], nlohmann::json({"indel", "gap"}));
+    QCOMPARE(cli["mismatch"].get<double>(), 1.0);
+    const CDecomposition& d = doc_->Decomposition();
+    QVERIFY(d.PolygonCount() > 1);
+    QCOMPARE(int(cli["polygons"].size()), d.PolygonCount());
+    for (int i = 0; i < d.PolygonCount(); ++i) {
+      const auto& edges = cli["polygons"][i]["edges"];
+      QCOMPARE(int(edges.size()), d.Polygon(i).EdgeCount());
+      for (int k = 0; k < d.Polygon(i).EdgeCount(); ++k) {
+        const Edge& e = d.Polygon(i).edges[static_cast<size_t>(k)];
+        QCOMPARE(e.x1, float(edges[k][0].get<double>()));
+        QCOMPARE(e.y1, float(edges[k][1].get<double>()));
+        QCOMPARE(e.x2, float(edges[k][2].get<double>()));
+        QCOMPARE(e.y2, float(edges[k][3].get<double>()));
+      }
+    }
+    QString shown;
+    {
+      OnModal<CAllAlignmentDlg> dialog([&](CAllAlignmentDlg* d) {
+        shown = d->Text();
+        d->accept();
+      });
+      view_->OnViewAllAlignment();
+      QVERIFY(dialog.handled());
+    }
+    // From the scores on: the Input dialog writes the stems of the
+    // examples' text spaced as that text spaces them.
+    const QByteArray scores = "Match score is:";
+    QVERIFY(shown.toLatin1().contains(scores));
+    QCOMPARE(shown.toLatin1().mid(shown.toLatin1().indexOf(scores)), report.mid(report.indexOf(scores)));
+    QVERIFY(shown.contains(QStringLiteral("The plane is Indel score (x) by Gap score (y)")));
+  }
+
+  // A document on indel x gap opens on its plane, Change Scores shows its
+  // fields by their scores and keeps the plane; unchanged, the input is the
+  // document's exactly. On match x gap both ends of the match range are
+  // fields of their own.
+  void ADocumentOnAnotherPlaneKeepsItThroughChangeScores() {
+    ComputationInput in = TrnaInput();
+    in.scoring.plane = Plane{ScoreKind::kIndel, ScoreKind::kGap};
+    in.scoring.fixed = PointScores{.match = 1.0f, .indel = 0.0f, .mismatch = 0.7f, .gap = 0.0f};
+    in.scoring.x = {0.25f, 2.0f};
+    in.scoring.y = {0.0f, 4.0f};
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("indel-gap.zenph"));
+    WriteFileAtomically(ToFilePath(path), DocumentToJson(in));
+    CZENPHDoc* opened = app_->OpenDocumentFile(path);
+    QVERIFY(opened != nullptr);
+    QCOMPARE(opened->Input(), in);
+    CZENPHView* view = app_->MainFrame()->ActiveFrame()->GetView();
+    QCOMPARE(view->GetDocument(), opened);
+
+    const auto change = [&](const std::function<void(ChangeScoresDialog*)>& edit) {
+      OnModal<ChangeScoresDialog> dialog([&](ChangeScoresDialog* d) {
+        edit(d);
+        d->accept();
+      });
+      view->OnChangeScores();
+      QVERIFY(dialog.handled());
+    };
+    change([](ChangeScoresDialog* d) {
+      QStringList labels;
+      for (const QLabel* label : d->findChildren<QLabel*>()) labels << label->text();
+      for (const char* name : {"Match Score:", "Mismatch Score:", "Indel Score Range:", "Gap Score Range:"}) {
+        QVERIFY2(labels.contains(QString::fromLatin1(name)), name);
+      }
+      QVERIFY(!labels.contains(QStringLiteral("Mismatch Score Range:")));
+      QCOMPARE(d->Field(InputField::kMismatch)->text(), QStringLiteral("0.7"));
+      QCOMPARE(d->Field(InputField::kIndelFrom)->text(), QStringLiteral("0.25"));
+      QCOMPARE(d->Field(InputField::kGapTo)->text(), QStringLiteral("4"));
+      QVERIFY(d->Field(InputField::kIndel) == nullptr);
+      QVERIFY(d->Field(InputField::kMismatchFrom) == nullptr);
+    });
+    QCOMPARE(opened->Input(), in);  // computed again, the same input exactly
+    // No mismatch score: refused, naming it.
+    {
+      QString message;
+      OnModal<ChangeScoresDialog> dialog([&](ChangeScoresDialog* d) {
+        d->Field(InputField::kMismatch)->setText(QString());
+        MessageCatcher catcher;
+        d->accept();
+        message = catcher.text();
+        d->reject();
+      });
+      view->OnChangeScores();
+      QVERIFY(dialog.handled());
+      QCOMPARE(message, QStringLiteral("The mismatch score is off the plane (indel x gap) and has no default; give its "
+                                       "value, such as 1."));
+    }
+    change([](ChangeScoresDialog* d) { d->Field(InputField::kGapTo)->setText(QStringLiteral("3")); });
+    ComputationInput expected = in;
+    expected.scoring.y.to = 3.0f;
+    QCOMPARE(opened->Input(), expected);
+    QCOMPARE(nlohmann::json::parse(DocumentToJson(opened->Input()))["plane"], nlohmann::json({"indel", "gap"}));
+
+    // Match x gap: the match range's two ends.
+    in.scoring.plane = Plane{ScoreKind::kMatch, ScoreKind::kGap};
+    in.scoring.fixed = PointScores{.match = 0.0f, .indel = 0.5f, .mismatch = 1.0f, .gap = 0.0f};
+    in.scoring.x = {0.5f, 2.0f};
+    const QString matchGap = dir.filePath(QStringLiteral("match-gap.zenph"));
+    WriteFileAtomically(ToFilePath(matchGap), DocumentToJson(in));
+    CZENPHDoc* second = app_->OpenDocumentFile(matchGap);
+    QVERIFY(second != nullptr);
+    view = app_->MainFrame()->ActiveFrame()->GetView();
+    change([](ChangeScoresDialog* d) {
+      QCOMPARE(d->Field(InputField::kMatchFrom)->text(), QStringLiteral("0.5"));
+      QCOMPARE(d->Field(InputField::kMatchTo)->text(), QStringLiteral("2"));
+      d->Field(InputField::kMatchTo)->setText(QStringLiteral("3"));
+    });
+    expected = in;
+    expected.scoring.x.to = 3.0f;
+    QCOMPARE(second->Input(), expected);
+  }
+
   void ViewPixelsArePinned() {
     {
       ExampleChoice choice(5, 6);

@@ -219,6 +219,117 @@ class DialogsTest : public QObject {
     QCOMPARE(dialog.m_strSequence2, std::string(ExampleTable()[1].bases));
   }
 
+  // The plane list: Mismatch x Gap first chosen, every ordered pair offered;
+  // another plane relabels the fields, keeps each score's texts, and a
+  // mismatch or gap score off the plane must be given.
+  void InputDialogChoosesThePlane() {
+    CInputDlg dialog;
+    const DialogUnits units(dialog.font());
+    auto* plane = Combo(&dialog, kIdInputPlane);
+    QVERIFY(plane);
+    QCOMPARE(plane->geometry().topLeft(), units.Rect(230, 227, 70, 100).topLeft());
+    QCOMPARE(plane->count(), 12);
+    QCOMPARE(plane->currentText(), QStringLiteral("Mismatch x Gap"));
+    QCOMPARE(plane->itemText(0), QStringLiteral("Match x Mismatch"));
+    QCOMPARE(dialog.ChosenPlane(), kMismatchGapPlane);
+    const auto labels = [&dialog] {
+      QStringList texts;
+      for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        if (label->text().contains(QStringLiteral("Score"))) texts << label->text();
+      }
+      return texts;
+    };
+    const QStringList first = {"Match Score:", "Indel Score:", "Mismatch Score Range:", "Gap Score Range:"};
+    QCOMPARE(labels(), first);
+    // Nothing else moved: the fields keep their places.
+    QCOMPARE(Edit(&dialog, 1014)->geometry(), units.Rect(227, 265, 29, 15));
+    QCOMPARE(FindControl(&dialog, kIdInputNormaliseBases)->geometry(), units.Rect(240, 307, 100, 10));
+
+    Combo(&dialog, 1021)->setCurrentIndex(1);
+    Combo(&dialog, 1022)->setCurrentIndex(2);
+    Edit(&dialog, 1012)->setText(QStringLiteral("3"));  // the mismatch range's upper end
+    plane->setCurrentIndex(plane->findText(QStringLiteral("Indel x Gap")));
+    QCOMPARE(dialog.ChosenPlane(), (Plane{ScoreKind::kIndel, ScoreKind::kGap}));
+    QCOMPARE(labels(), (QStringList{"Match Score:", "Mismatch Score:", "Indel Score Range:", "Gap Score Range:"}));
+    QStringList scores;
+    for (int id : {1009, 1010, 1011, 1012, 1013, 1014}) scores << Edit(&dialog, id)->text();
+    QCOMPARE(scores, (QStringList{"1.0", "", "0", "2", "0", "2"}));
+    QCOMPARE(dialog.EditOf(InputField::kMismatch), Edit(&dialog, 1010));
+    QCOMPARE(dialog.EditOf(InputField::kIndelTo), Edit(&dialog, 1012));
+    QVERIFY(dialog.EditOf(InputField::kIndel) == nullptr);
+
+    // No mismatch score: refused, naming the field, which gets the focus.
+    dialog.show();
+    QCOMPARE(PressOk(&dialog), QStringLiteral("Mismatch Score: the mismatch score is off the plane (indel x gap) and "
+                                              "has no default; give its value, such as 1."));
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(dialog.focusWidget(), Edit(&dialog, 1010));
+    // The plane's ranges are named by their scores.
+    Edit(&dialog, 1010)->setText(QStringLiteral("1"));
+    Edit(&dialog, 1011)->setText(QStringLiteral("2"));
+    QString message = PressOk(&dialog);
+    QVERIFY2(message.startsWith(QStringLiteral("Indel Score Range: Indel score range [2, 2] is empty or inverted")),
+             qPrintable(message));
+    Edit(&dialog, 1011)->setText(QStringLiteral("x"));
+    message = PressOk(&dialog);
+    QVERIFY2(message.startsWith(QStringLiteral("Indel Score Range From: \"x\" is not")), qPrintable(message));
+    Edit(&dialog, 1011)->setText(QStringLiteral("0.5"));
+    Edit(&dialog, 1014)->setText(QStringLiteral("4"));
+    QCOMPARE(PressOk(&dialog), QString());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    auto computation = dialog.TakeComputation();
+    QVERIFY(computation);
+    ScoringModel expected;
+    expected.plane = Plane{ScoreKind::kIndel, ScoreKind::kGap};
+    expected.fixed = PointScores{.match = 1.0f, .indel = 0.0f, .mismatch = 1.0f, .gap = 0.0f};
+    expected.x = {0.5f, 2.0f};
+    expected.y = {0.0f, 4.0f};
+    QCOMPARE(computation->Input().scoring, expected);
+    QCOMPARE(dialog.m_fMismatchFrom, 0.5f);  // the plane's x range
+    QCOMPARE(dialog.m_fGapTo, 4.0f);
+
+    // Back on the first plane each score has its texts again; the plane's
+    // own go with it, so does a value typed for it.
+    dialog.ChoosePlane(kMismatchGapPlane);
+    QCOMPARE(plane->currentText(), QStringLiteral("Mismatch x Gap"));
+    QCOMPARE(labels(), first);
+    scores.clear();
+    for (int id : {1009, 1010, 1011, 1012, 1013, 1014}) scores << Edit(&dialog, id)->text();
+    QCOMPARE(scores, (QStringList{"1.0", "0.5", "0", "3", "0", "4"}));
+    plane->setCurrentIndex(plane->findText(QStringLiteral("Gap x Mismatch")));
+    QCOMPARE(labels(), (QStringList{"Match Score:", "Indel Score:", "Gap Score Range:", "Mismatch Score Range:"}));
+    scores.clear();
+    for (int id : {1009, 1010, 1011, 1012, 1013, 1014}) scores << Edit(&dialog, id)->text();
+    QCOMPARE(scores, (QStringList{"1.0", "0.5", "0", "4", "0", "3"}));
+    plane->setCurrentIndex(plane->findText(QStringLiteral("Match x Indel")));
+    scores.clear();
+    for (int id : {1009, 1010, 1011, 1012, 1013, 1014}) scores << Edit(&dialog, id)->text();
+    QCOMPARE(scores, (QStringList{"1", "", "0", "2", "0.5", "2"}));  // mismatch, gap; match, indel ranges
+  }
+
+  void ExampleDialogChoosesThePlane() {
+    CExampleDemoDlg dialog;
+    auto* plane = Combo(&dialog, kIdDemoPlane);
+    QVERIFY(plane);
+    QCOMPARE(plane->currentText(), QStringLiteral("Mismatch x Gap"));
+    // Beside OK and Cancel, inside the dialog.
+    QVERIFY(dialog.rect().contains(plane->geometry()));
+    QVERIFY(plane->geometry().left() > FindControl(&dialog, kIdCancel)->geometry().right());
+    Combo(&dialog, 1012)->setCurrentIndex(5);
+    Combo(&dialog, 1013)->setCurrentIndex(6);
+    plane->setCurrentIndex(plane->findText(QStringLiteral("Match x Gap")));
+    QCOMPARE(Edit(&dialog, 1009)->text(), QString());  // the mismatch score
+    Edit(&dialog, 1009)->setText(QStringLiteral("1"));
+    Edit(&dialog, 1014)->setText(QStringLiteral("3"));  // the match range's upper end
+    QCOMPARE(PressOk(&dialog), QString());
+    auto computation = dialog.TakeComputation();
+    QVERIFY(computation);
+    QCOMPARE(computation->Input().scoring.plane, (Plane{ScoreKind::kMatch, ScoreKind::kGap}));
+    QCOMPARE(computation->Input().scoring.x, (ScoreRange{0.0f, 3.0f}));
+    QCOMPARE(computation->Input().scoring.fixed.mismatch, 1.0f);
+    QCOMPARE(computation->Input().scoring.fixed.indel, 0.5f);
+  }
+
   void InputDialogReadsFiles() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("rna.txt"));
