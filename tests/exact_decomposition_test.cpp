@@ -110,6 +110,34 @@ TEST(ExactDecomposition, RandomPairs) {
   }
 }
 
+// The hairpin GGGAAACCC against itself with the leader UU and the trailer UU
+// (examples/hairpin.dbn, hairpin-ends.dbn): the stem pins the alignment, so
+// globally the leader and the trailer are two gaps of two columns, end-free
+// they are end columns. One region each, judged exactly.
+TEST(ExactDecomposition, EndFreeHairpinWithLeaderAndTrailer) {
+  const CRnaStructure hairpin("GGGAAACCC", "0 8 3");
+  const CRnaStructure withEnds("UUGGGAAACCCUU", "2 10 3");
+  Case global;
+  Case endFree;
+  endFree.mode = AlignmentMode::kEndFree;
+  for (const Case& c : {global, endFree}) {
+    CDecomposition d;
+    Decompose(hairpin, withEnds, c, d);
+    ASSERT_EQ(d.PolygonCount(), 1);
+    const CAlignment& r = d.Polygon(0);
+    EXPECT_EQ(r.rows.TopInReadingOrder(), "__GGGAAACCC__");
+    EXPECT_EQ(r.rows.BottomInReadingOrder(), "UUGGGAAACCCUU");
+    EXPECT_EQ(r.matchCount, 9);
+    EXPECT_EQ(r.pairMatchCount, 3);
+    EXPECT_EQ(r.mismatchCount, 0);
+    const bool free = c.mode == AlignmentMode::kEndFree;
+    EXPECT_EQ(r.indelCount, free ? 0 : 4);
+    EXPECT_EQ(r.gapCount, free ? 0 : 2);
+    EXPECT_EQ(r.ends, free ? (EndColumns{0, 2, 0, 2}) : EndColumns{});
+    ExpectExactlyWhole(hairpin, withEnds, d, c, free ? "end-free" : "global", 20);
+  }
+}
+
 // End-free mode: random pairs, some a structure against itself with a leader
 // and a trailer, and a tRNA against another with 20 random bases at each end.
 TEST(ExactDecomposition, EndFreePairs) {
