@@ -76,6 +76,26 @@ TEST(CliEnds, HairpinWithLeaderAndTrailerByHand) {
             std::string::npos);
 }
 
+// A tRNA (Infernal's tRNA.sto #1) against itself with 20 random bases at each
+// end (examples/trna-ends.sto, which aligns the two as a family): end-free,
+// the best-agreeing region aligns the tRNA with itself column by column, the
+// ends in end columns (agreement 1), and costs no indel.
+TEST(CliEnds, TransferRnaWithRandomEndsAlignsAsItself) {
+  const std::string sto = ZENPHAL_EXAMPLES_DIR "/trna-ends.sto";
+  const std::string json = TempPath("ends-trna.json");
+  const Result r = RunCli("decompose " + sto + "#trna " + sto + "#trna-with-ends --ends free -q --json " + json);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto j = nlohmann::json::parse(ReadFile(json));
+  EXPECT_EQ(j["agreement"]["best"], 1.0);
+  const auto& best = j["polygons"][j["agreement"]["best_polygon"].get<int>() - 1];
+  EXPECT_EQ(best["counts"]["match"], 74);
+  EXPECT_EQ(best["counts"]["indel"], 0);
+  EXPECT_EQ(best["ends"], nlohmann::json::parse(R"({"leading": [0, 20], "trailing": [0, 20]})"));
+  const std::string top = best["top"];
+  EXPECT_EQ(top, std::string(20, '_') + "GCCGCCGUAGCUCAGCCCGGGAGAGCGCCCGGCUGAAGACCGGGUUGUCCGGGGUUCAAGUCCCCGCGGCGGCA" +
+                     std::string(20, '_'));
+}
+
 TEST(CliEnds, OnlyFreeOrGlobal) {
   const Result r = RunCli("decompose " + kHairpin + " " + kHairpinWithEnds + " --ends local");
   EXPECT_EQ(r.status, 2);
