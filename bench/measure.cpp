@@ -12,6 +12,8 @@
 //                                                    indel 0.5, gap 1)
 //   zenphal-measure PAIR check [X Y]                 one Compute against the reference
 //
+// A last word end-free measures end-free alignments (--ends free).
+//
 // PAIR is a file stem of bench/data (trna, ssu, plant-srp, ...); THREADS 0
 // lets the aligner choose.
 #include <sys/resource.h>
@@ -66,6 +68,11 @@ int Main(int argc, char** argv) {
     std::fprintf(stderr, "usage: zenphal-measure PAIR compute|decompose|check [args]\n");
     return 2;
   }
+  ScoringModel model = ScoringModel::WithMatchAndIndel(1.0f, 0.5f);
+  if (argc > 3 && std::string(argv[argc - 1]) == "end-free") {
+    model.mode = AlignmentMode::kEndFree;
+    --argc;
+  }
   const std::string mode = argv[2];
   const auto [a, b] = LoadRealPair(argv[1]);
   std::printf("%s: %d x %d bases, %d x %d pairs, full cells per Compute %.0f\n", argv[1], a.length, b.length,
@@ -74,7 +81,7 @@ int Main(int argc, char** argv) {
   Clock clock;
   if (mode == "compute" || mode == "check") {
     const float x = static_cast<float>(arg(3, 1.0)), y = static_cast<float>(arg(4, 1.0));
-    CAligner aligner(a, b, ScoringModel::WithMatchAndIndel(1.0f, 0.5f));
+    CAligner aligner(a, b, model);
     aligner.SetThreadCount(static_cast<int>(arg(5, 0)));
     clock.Report("construct");
     aligner.SetPoint(x, y);
@@ -85,27 +92,32 @@ int Main(int argc, char** argv) {
                 aligner.ActiveThreads(), record.matchCount, record.mismatchCount, record.indelCount, record.gapCount,
                 record.pairMatchCount, record.pairMismatchCount, record.pairIndelCount);
     if (mode == "check") {
-      CReferenceAligner reference(a, b, ScoringModel::WithMatchAndIndel(1.0f, 0.5f));
+      CReferenceAligner reference(a, b, model);
       reference.SetPoint(x, y);
       CAlignment expected;
       reference.Compute(expected);
       clock.Report("reference");
       const bool same = expected.rows.topRow == record.rows.topRow &&
                         expected.rows.bottomRow == record.rows.bottomRow &&
-                        expected.matchCount == record.matchCount && expected.gapCount == record.gapCount;
+                        expected.matchCount == record.matchCount && expected.gapCount == record.gapCount &&
+                        expected.ends == record.ends;
       std::printf("%s\n", same ? "identical" : "DIFFERENT");
       return same ? 0 : 1;
     }
   } else if (mode == "decompose") {
     const float to = static_cast<float>(arg(3, 2.0));
-    const std::optional<ScoringModel> model =
-        argc > 5 ? ModelOnPlane(argv[5]) : ScoringModel::WithMatchAndIndel(1.0f, 0.5f);
-    if (!model) {
-      std::fprintf(stderr, "zenphal-measure: %s: not a plane (two of match, mismatch, indel, gap: indel,gap)\n",
-                   argv[5]);
-      return 2;
+    if (argc > 5) {
+      const std::optional<ScoringModel> onPlane = ModelOnPlane(argv[5]);
+      if (!onPlane) {
+        std::fprintf(stderr, "zenphal-measure: %s: not a plane (two of match, mismatch, indel, gap: indel,gap)\n",
+                     argv[5]);
+        return 2;
+      }
+      const AlignmentMode ends = model.mode;
+      model = *onPlane;
+      model.mode = ends;
     }
-    CAligner aligner(a, b, *model);
+    CAligner aligner(a, b, model);
     aligner.SetThreadCount(static_cast<int>(arg(4, 0)));
     clock.Report("construct");
     CellCounter counter(aligner);

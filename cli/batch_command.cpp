@@ -244,6 +244,7 @@ void BatchCommand::Register(CLI::App& app) {
   AddScoreOption(command_, o.scores, ScoreKind::kMismatch, "Mismatch score range FROM,TO");
   AddScoreOption(command_, o.scores, ScoreKind::kGap, "Gap score range FROM,TO");
   AddPlaneOption(command_, o.scores);
+  AddEndsOption(command_, o.scores);
   command_->add_option("--at", o.at,
                        "The point X,Y of the robustness figure: the share of the rectangle where the alignment "
                        "optimal at X,Y stays optimal (default: the rectangle's centre)");

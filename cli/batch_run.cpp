@@ -375,7 +375,7 @@ void Work(const BatchPlan& plan, const std::vector<size_t>& todo, std::vector<st
 }
 
 void WriteSummary(const BatchPlan& plan, const std::vector<std::optional<PairSummary>>& done) {
-  std::string table = SummaryTableHeader(plan.scoring.plane);
+  std::string table = SummaryTableHeader(plan.scoring.plane, plan.scoring.mode);
   for (const auto& s : done) {
     if (s) table += SummaryTableRow(*s);
   }

@@ -104,8 +104,18 @@ void AddPlaneOption(CLI::App* command, ScoreOptions& scores) {
       ->capture_default_str();
 }
 
+void AddEndsOption(CLI::App* command, ScoreOptions& scores) {
+  command->add_option("--ends", scores.ends,
+                      "global (the default): gap columns at the ends cost as any other; free: the gap columns "
+                      "before the first and after the last column that holds a base of each structure cost "
+                      "nothing (end-free alignment: a fragment against a whole molecule)")
+      ->check(CLI::IsMember({"global", "free"}))
+      ->option_text("free|global");
+}
+
 ScoringModel ReadScoreOptions(const ScoreOptions& scores, bool ranges) {
   ScoringModel model;
+  model.mode = scores.ends == "free" ? AlignmentMode::kEndFree : AlignmentMode::kGlobal;
   model.plane = ReadPlane(scores.plane);
   model.fixed = PointScores{0.0f, 0.0f, 0.0f, 0.0f};
   const std::string planeText = "--plane " + std::string(ScoreKindName(model.plane.x)) + "," +
@@ -166,6 +176,7 @@ void Commands::Register(CLI::App& app) {
                  "Mismatch score, when it is off the --plane");
   AddScoreOption(align_, alignOptions_.input.scores, ScoreKind::kGap, "Gap score, when it is off the --plane");
   AddPlaneOption(align_, alignOptions_.input.scores);
+  AddEndsOption(align_, alignOptions_.input.scores);
   align_->add_flag("--json", alignOptions_.json, "Print one JSON object instead of the report");
   align_->add_flag("--progress", alignOptions_.progress,
                    "Show the time spent so far on stderr while aligning (shown anyway when stderr is a terminal)");
@@ -181,6 +192,7 @@ void Commands::Register(CLI::App& app) {
   AddScoreOption(decompose_, d.input.scores, ScoreKind::kMismatch, "Mismatch score range FROM,TO");
   AddScoreOption(decompose_, d.input.scores, ScoreKind::kGap, "Gap score range FROM,TO");
   AddPlaneOption(decompose_, d.input.scores);
+  AddEndsOption(decompose_, d.input.scores);
   decompose_->add_option("--report", d.reportFile, "Write the report to FILE instead of stdout")->check(kOutputFile);
   decompose_->add_option("--json", d.jsonFile, "Also write the decomposition as JSON to FILE")->check(kOutputFile);
   decompose_->add_option("--svg", d.svgFile, "Also write the decomposition picture, as the desktop view shows it, "

@@ -18,6 +18,8 @@ struct ScoreOptions {
   std::string mismatch = std::string(kDefaultRangeFromText) + "," + kDefaultRangeToText;
   std::string indel = kDefaultIndelText;
   std::string gap = std::string(kDefaultRangeFromText) + "," + kDefaultRangeToText;
+  // --ends: "global" or "free".
+  std::string ends = "global";
   // Each score's option once registered, in score order: whether it was given.
   std::array<const CLI::Option*, 4> options{};
 
@@ -30,8 +32,10 @@ struct ScoreOptions {
 void AddScoreOption(CLI::App* command, ScoreOptions& scores, ScoreKind kind, const std::string& help);
 // --plane X,Y.
 void AddPlaneOption(CLI::App* command, ScoreOptions& scores);
+// --ends free|global: the alignment mode.
+void AddEndsOption(CLI::App* command, ScoreOptions& scores);
 
-// The scoring model of the options: the plane; a score on it a range (with
+// The scoring model of the options: the mode (--ends), the plane; a score on it a range (with
 // ranges; default 0,2), or not given at all (without: align's point gives
 // it); a score off it one value (match 1.0 and indel 0.5 by default,
 // mismatch and gap required). Throws FieldError or InputError naming the

@@ -86,9 +86,11 @@ class PointAligner {
 };
 
 // Counts the features of a record whose rows align the whole of s1 with the
-// whole of s2. Throws InternalError for a column that holds one paired and one
-// unpaired base (the recurrences never produce one).
-void CountFeatures(const CRnaStructure& s1, const CRnaStructure& s2, CAlignment& record);
+// whole of s2, in the given mode (end-free: the end columns in record.ends
+// and in no count). Throws InternalError for a column that holds one paired
+// and one unpaired base (the recurrences never produce one).
+void CountFeatures(const CRnaStructure& s1, const CRnaStructure& s2, CAlignment& record,
+                   AlignmentMode mode = AlignmentMode::kGlobal);
 
 // The aligner the application uses. Its results are those of
 // CReferenceAligner (the recurrences evaluated literally) to the last bit:

@@ -29,6 +29,21 @@ struct ScoreLine {
   float xValue = 0.0f;
 };
 
+// An end-free alignment's end columns: the gap columns before the first and
+// after the last column that holds a base of each structure, by the row that
+// holds their base (top: the first structure). They cost nothing and are in
+// none of the counts. All 0 in a global alignment. An alignment without a
+// column holding a base of each has only leading end columns.
+struct EndColumns {
+  int16_t leadingTop = 0;
+  int16_t leadingBottom = 0;
+  int16_t trailingTop = 0;
+  int16_t trailingBottom = 0;
+
+  int Total() const { return leadingTop + leadingBottom + trailingTop + trailingBottom; }
+  bool operator==(const EndColumns&) const = default;
+};
+
 class CAlignment {
  public:
   // Feature counts. Aligned pairs of pairs add their two columns to
@@ -40,6 +55,7 @@ class CAlignment {
   int16_t pairMatchCount = 0;
   int16_t pairMismatchCount = 0;
   int16_t pairIndelCount = 0;
+  EndColumns ends;
   AlignedRows rows;
 
   // Same alignment for the decomposition: equal match, mismatch, indel and

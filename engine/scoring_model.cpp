@@ -25,6 +25,7 @@ std::optional<ScoreKind> ScoreKindNamed(std::string_view name) {
 const char* AlignmentModeName(AlignmentMode mode) {
   switch (mode) {
     case AlignmentMode::kGlobal: return "global";
+    case AlignmentMode::kEndFree: return "end-free";
   }
   return "mode";
 }

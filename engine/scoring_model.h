@@ -74,11 +74,15 @@ struct Plane {
 inline constexpr Plane kMismatchGapPlane{};
 
 // How two structures are aligned: globally (every base of both in the
-// alignment, gaps at the ends scored like any other).
-enum class AlignmentMode { kGlobal };
-inline constexpr AlignmentMode kAlignmentModes[] = {AlignmentMode::kGlobal};
-// "global": how messages and the stored forms name a mode; and the mode of a
-// name, or nullopt.
+// alignment, gaps at the ends scored like any other), or end-free: the gap
+// columns before the first and after the last column that holds a base of
+// each structure (the end columns, in either row) cost nothing and are
+// counted neither as gap columns nor as gaps. Interiors of aligned pairs are
+// aligned globally in both modes.
+enum class AlignmentMode { kGlobal, kEndFree };
+inline constexpr AlignmentMode kAlignmentModes[] = {AlignmentMode::kGlobal, AlignmentMode::kEndFree};
+// "global", "end-free": how messages and the stored forms name a mode; and
+// the mode of a name, or nullopt.
 const char* AlignmentModeName(AlignmentMode mode);
 std::optional<AlignmentMode> AlignmentModeNamed(std::string_view name);
 

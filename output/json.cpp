@@ -20,9 +20,18 @@ nlohmann::ordered_json PointJson(double score, const CAlignment& record) {
   return out;
 }
 
+nlohmann::ordered_json EndsJson(const CAlignment& r) {
+  return {{"leading", {r.ends.leadingTop, r.ends.leadingBottom}},
+          {"trailing", {r.ends.trailingTop, r.ends.trailingBottom}}};
+}
+
 nlohmann::ordered_json PointJson(double score, const CAlignment& record, const ScoringModel& model, float px,
                                  float py) {
   nlohmann::ordered_json out = PointJson(score, record);
+  if (model.mode != AlignmentMode::kGlobal) {
+    out["mode"] = AlignmentModeName(model.mode);
+    out["ends"] = EndsJson(record);
+  }
   if (model.plane == kMismatchGapPlane) return out;
   out["plane"] = {ScoreKindName(model.plane.x), ScoreKindName(model.plane.y)};
   const PointScores scores = model.At(px, py);
@@ -105,6 +114,7 @@ nlohmann::ordered_json DecompositionJson(const CDecomposition& d, const ScoringM
     polygon["counts"] = CountsJson(p);
     polygon["top"] = p.rows.TopInReadingOrder();
     polygon["bottom"] = p.rows.BottomInReadingOrder();
+    if (scoring.mode != AlignmentMode::kGlobal) polygon["ends"] = EndsJson(p);
     polygon["witness"] = {ShortestDecimalOf(p.witness.x), ShortestDecimalOf(p.witness.y)};
     polygon["side_flags"] = {p.sideFlags[0], p.sideFlags[1], p.sideFlags[2], p.sideFlags[3]};
     nlohmann::ordered_json edges = nlohmann::ordered_json::array();

@@ -16,18 +16,24 @@ namespace zenphal {
 // {"match", "mismatch", "indel", "gap", "pair_match", "pair_mismatch", "pair_indel"}
 nlohmann::ordered_json CountsJson(const CAlignment& record);
 
+// An end-free alignment's end columns: {"leading": [first, second],
+// "trailing": [first, second]}, each the number of end columns holding a base
+// of the first and of the second structure.
+nlohmann::ordered_json EndsJson(const CAlignment& record);
+
 // One alignment at a point: {"score", "counts", "top", "bottom"}, the rows in
 // reading order.
 nlohmann::ordered_json PointJson(double score, const CAlignment& record);
-// The same on a plane other than mismatch x gap, which it names after the
-// score: "plane" [x, y] and "scores" {match, mismatch, indel, gap} of the
-// point (px, py). On the default plane PointJson(score, record).
+// The same with the model: in end-free mode "mode": "end-free" and "ends"
+// (EndsJson) after the rows; on a plane other than mismatch x gap, which it
+// names after them: "plane" [x, y] and "scores" {match, mismatch, indel, gap}
+// of the point (px, py). Global on the default plane: PointJson(score, record).
 nlohmann::ordered_json PointJson(double score, const CAlignment& record, const ScoringModel& model, float px,
                                  float py);
 
 // A whole decomposition: the scores and ranges, the search's probe count,
 // whether a loop bound was hit, and every polygon with its counts, rows,
-// witness, side flags and edges. With an agreement (one region per
+// witness, side flags and edges (in end-free mode "ends" after the rows). With an agreement (one region per
 // polygon), each polygon also gets its "agreement" (AgreementJson), and the
 // document ends with the "reference" (ReferenceJson) and the "agreement"
 // summary (AgreementSummaryJson); without one, nothing of them appears.

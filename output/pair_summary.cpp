@@ -81,11 +81,11 @@ float Score(const Json& v, const std::string& field) {
 
 }  // namespace
 
-std::string SummaryTableHeader(const Plane& plane) {
+std::string SummaryTableHeader(const Plane& plane, AlignmentMode mode) {
   return std::string("pair\trna1\trna2\tmember1\tmember2\tlength1\tlength2\tpolygons\tprobes\tseconds\tpoint\t"
                      "robustness\tpoint_polygon\toptimal_at_point\tincomplete\tbest_agreement\tagreement_polygon\t"
                      "near_best_share\tcertified") +
-         (plane == kMismatchGapPlane ? "" : "\tplane") + "\n";
+         (plane == kMismatchGapPlane ? "" : "\tplane") + (mode == AlignmentMode::kGlobal ? "" : "\tends") + "\n";
 }
 
 std::string SummaryTableRow(const PairSummary& s) {
@@ -102,6 +102,7 @@ std::string SummaryTableRow(const PairSummary& s) {
   }
   const Plane& plane = s.input.scoring.plane;
   if (plane != kMismatchGapPlane) row += std::string("\t") + ScoreKindName(plane.x) + " x " + ScoreKindName(plane.y);
+  if (s.input.scoring.mode == AlignmentMode::kEndFree) row += "\tfree";
   return row + "\n";
 }
 

@@ -62,8 +62,9 @@ struct PairSummary {
 // not defined). Tabs and line
 // breaks inside texts become spaces. On a plane other than mismatch x gap a
 // last column, plane, names its scores ("indel x gap": the point is an
-// indel score and a gap score); the row's plane is its input's.
-std::string SummaryTableHeader(const Plane& plane = kMismatchGapPlane);
+// indel score and a gap score); the row's plane is its input's. In end-free
+// mode a last column after it, ends, holds "free".
+std::string SummaryTableHeader(const Plane& plane = kMismatchGapPlane, AlignmentMode mode = AlignmentMode::kGlobal);
 std::string SummaryTableRow(const PairSummary& summary);
 
 // The record as JSON, ending with "check", the SHA-256 of the record's

@@ -14,7 +14,7 @@ void AppendRowInReadingOrder(const std::string& storedRow, std::string& text) {
 
 }  // namespace
 
-void AppendAlignmentBlock(const CAlignment& r, std::string& text) {
+void AppendAlignmentBlock(const CAlignment& r, std::string& text, AlignmentMode mode) {
   const auto count = [&text](const char* label, int value) {
     text += label;
     AppendShortDecimal(static_cast<int16_t>(value), text);
@@ -30,6 +30,14 @@ void AppendAlignmentBlock(const CAlignment& r, std::string& text) {
   AppendRowInReadingOrder(r.rows.topRow, text);
   text += "\r\n";
   AppendRowInReadingOrder(r.rows.bottomRow, text);
+  if (mode == AlignmentMode::kEndFree) {
+    count("\r\nLeading End Columns (first, second):", r.ends.leadingTop);
+    text += ",";
+    AppendShortDecimal(r.ends.leadingBottom, text);
+    count("\r\nTrailing End Columns (first, second):", r.ends.trailingTop);
+    text += ",";
+    AppendShortDecimal(r.ends.trailingBottom, text);
+  }
 }
 
 namespace {
@@ -65,8 +73,9 @@ std::string PointReport(const ScoringModel& model, float x, float y, const CAlig
   if (model.plane != kMismatchGapPlane) {
     text += "\r\nPlane:" + TitleOf(model.plane.x) + "Score x " + TitleOf(model.plane.y) + "Score";
   }
+  if (model.mode != AlignmentMode::kGlobal) text += std::string("\r\nMode:") + AlignmentModeName(model.mode);
   text += "\r\n\r\nThe optimal alignment is:\r\n\r\n";
-  AppendAlignmentBlock(record, text);
+  AppendAlignmentBlock(record, text, model.mode);
   return text;
 }
 
@@ -101,6 +110,10 @@ std::string AllAlignmentsReport(const CRnaStructure& first, const CRnaStructure&
   if (model.plane != kMismatchGapPlane) {
     text += "\r\nThe plane is " + TitleOf(model.plane.x) + " score (x) by " + TitleOf(model.plane.y) + " score (y)";
   }
+  if (model.mode == AlignmentMode::kEndFree) {
+    text += "\r\nThe alignment is end-free: gap columns before the first and after the last column holding two "
+            "bases cost nothing";
+  }
   text += "\r\n\r\nThere are ";
   AppendShortDecimal(static_cast<int16_t>(d.PolygonCount()), text);
   text += " optimal alignments in parametric space:\r\n";
@@ -108,7 +121,7 @@ std::string AllAlignmentsReport(const CRnaStructure& first, const CRnaStructure&
     text += "\r\nThe ";
     AppendShortDecimal(static_cast<int16_t>(k), text);
     text += " optimal alignment is:\r\n";
-    AppendAlignmentBlock(d.Polygon(k - 1), text);
+    AppendAlignmentBlock(d.Polygon(k - 1), text, model.mode);
     text += "\r\n\r\n";
   }
   return text;

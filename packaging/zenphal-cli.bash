@@ -38,6 +38,10 @@ _zenphal_cli() {
       COMPREPLY=($(compgen -W "lf crlf" -- "$cur"))
       return
       ;;
+    --ends)
+      COMPREPLY=($(compgen -W "free global" -- "$cur"))
+      return
+      ;;
     --out | -o)
       COMPREPLY=($(compgen -d -- "$cur"))
       compopt -o filenames 2>/dev/null

@@ -111,9 +111,19 @@ ScoringModel ModelArgument(py::handle plane, const ScoreArguments& scores, bool 
   return model;
 }
 
+// ends="global" or "free" (--ends).
+AlignmentMode EndsArgument(py::handle ends) {
+  if (py::isinstance<py::str>(ends)) {
+    const std::string text = py::str(ends);
+    if (text == "global") return AlignmentMode::kGlobal;
+    if (text == "free") return AlignmentMode::kEndFree;
+  }
+  Raise(PyExc_ValueError, "ends must be \"global\" or \"free\", not " + std::string(py::repr(ends)));
+}
+
 Alignment Align(py::handle s1, py::handle s2, py::handle match, py::handle indel, py::handle mismatch,
-                py::handle gap, py::handle plane, py::handle at, py::object progress, py::object cancel,
-                bool normaliseBases) {
+                py::handle gap, py::handle plane, py::handle at, py::handle ends, py::object progress,
+                py::object cancel, bool normaliseBases) {
   ComputationInput input;
   float x = 0.0f, y = 0.0f;
   const SignatureDefaults& d = Defaults();
@@ -134,6 +144,7 @@ Alignment Align(py::handle s1, py::handle s2, py::handle match, py::handle indel
     input.scoring = ModelArgument(plane, scores, false);
     std::tie(x, y) = RangeArgument("at", InputField::kPointMismatch, InputField::kPointGap, at);
   }
+  input.scoring.mode = EndsArgument(ends);
   PutStructures(input, StructureArgument("s1", s1), StructureArgument("s2", s2));
   ApplyBaseSpelling(input, normaliseBases);
 
@@ -154,12 +165,14 @@ Alignment Align(py::handle s1, py::handle s2, py::handle match, py::handle indel
 }
 
 std::unique_ptr<Decomposition> Decompose(py::handle s1, py::handle s2, py::handle match, py::handle indel,
-                                         py::handle mismatch, py::handle gap, py::handle plane, py::handle reference,
-                                         py::object progress, py::object cancel, bool normaliseBases) {
+                                         py::handle mismatch, py::handle gap, py::handle plane, py::handle ends,
+                                         py::handle reference, py::object progress, py::object cancel,
+                                         bool normaliseBases) {
   ComputationInput input;
   const SignatureDefaults& d = Defaults();
   const ScoreArguments scores{{match, mismatch, indel, gap}, {d.match, d.decomposeMismatch, d.indel, d.decomposeGap}};
   input.scoring = ModelArgument(plane, scores, true);
+  input.scoring.mode = EndsArgument(ends);
   CheckRanges(input);  // before any file is read, as zenphal-cli does
   auto result = std::make_unique<Decomposition>();
   result->first = StructureArgument("s1", s1);
@@ -220,7 +233,8 @@ void BindComputations(py::module_& m) {
   d.alignGap = py::none();
   m.def("align", &Align, py::arg("s1"), py::arg("s2"), py::kw_only(), py::arg("match") = d.match,
         py::arg("indel") = d.indel, py::arg("mismatch") = d.alignMismatch, py::arg("gap") = d.alignGap,
-        py::arg("plane") = d.plane, py::arg("at") = py::none(), py::arg("progress") = py::none(),
+        py::arg("plane") = d.plane, py::arg("at") = py::none(), py::arg("ends") = "global",
+        py::arg("progress") = py::none(),
         py::arg("cancel") = py::none(), py::arg("normalise_bases") = false,
         R"doc(The optimal alignment of two structures at one point of the score plane.
 
@@ -232,6 +246,9 @@ plane: the two scores (x, y) that span the plane, two of "match", "mismatch",
 the plane takes one value (match and indel have their defaults, mismatch and
 gap must be given) and the plane's two come from at: align(s1, s2,
 plane=("indel", "gap"), mismatch=1, at=(0.5, 2)).
+ends: "global" (the default) or "free" (--ends): end-free, the gap columns
+before the first and after the last column holding two bases cost nothing
+and are in no count (Alignment.ends gives them).
 normalise_bases: compare bases in upper case with T as U (--normalise-bases);
 off, bases are compared as written, and a StructureNote warns when the two
 are written apart in case or T/U for many bases.
@@ -249,7 +266,7 @@ either callable stops the alignment and propagates.)doc");
   m.def("decompose", &Decompose, py::arg("s1"), py::arg("s2"), py::kw_only(),
         py::arg("match") = d.match,
         py::arg("indel") = d.indel, py::arg("mismatch") = d.decomposeMismatch, py::arg("gap") = d.decomposeGap,
-        py::arg("plane") = d.plane, py::arg("reference") = py::none(), py::arg("progress") = py::none(), py::arg("cancel") = py::none(),
+        py::arg("plane") = d.plane, py::arg("ends") = "global", py::arg("reference") = py::none(), py::arg("progress") = py::none(), py::arg("cancel") = py::none(),
         py::arg("normalise_bases") = false,
         R"doc(Divides the rectangle of (mismatch, gap) scores into polygons, one per optimal alignment.
 
@@ -261,6 +278,7 @@ plane: the two scores (x, y) that span the plane, two of "match", "mismatch",
 one off it a single value (match and indel have their defaults, mismatch and
 gap must be given): decompose(s1, s2, plane=("indel", "gap"), mismatch=1,
 indel=(0, 2), gap=(0, 4)).
+ends: "global" (the default) or "free" (--ends), as align takes it.
 normalise_bases: compare bases in upper case with T as U, as align does.
 
 reference: a Stockholm file, "FILE.sto" or "FILE.sto#FAMILY" (or an

@@ -39,6 +39,15 @@ py::dict Counts(const CAlignment& r) {
   return counts;
 }
 
+// The end columns (EndsJson): {"leading": (first, second), "trailing": (first,
+// second)}; all 0 in a global alignment.
+py::dict Ends(const CAlignment& r) {
+  py::dict ends;
+  ends["leading"] = py::make_tuple(r.ends.leadingTop, r.ends.leadingBottom);
+  ends["trailing"] = py::make_tuple(r.ends.trailingTop, r.ends.trailingBottom);
+  return ends;
+}
+
 std::string CountsText(const CAlignment& r) {
   return "match " + std::to_string(r.matchCount) + ", mismatch " + std::to_string(r.mismatchCount) + ", indel " +
          std::to_string(r.indelCount) + ", gap " + std::to_string(r.gapCount);
@@ -65,6 +74,11 @@ Returned by align() and Decomposition.align_at(); the same alignment as
   c.def_property_readonly("counts", [](const Alignment& a) { return Counts(a.point.record); },
                           "match, mismatch, indel, gap, pair_match, pair_mismatch, pair_indel: as the JSON writes "
                           "them (a pair's two columns count as two matches or mismatches).");
+  c.def_property_readonly("ends", [](const Alignment& a) { return Ends(a.point.record); },
+                          "The end columns of an end-free alignment (ends=\"free\"): {\"leading\": (first, "
+                          "second), \"trailing\": (first, second)}, the gap columns before the first and after the "
+                          "last column holding two bases, by the structure whose base they hold; they are in no "
+                          "count. All 0 in a global alignment.");
   c.def_property_readonly("top", [](const Alignment& a) { return BaseText(a.point.record.rows.TopInReadingOrder()); },
                           "The first structure's row, '_' for a gap.");
   c.def_property_readonly("bottom",
@@ -95,6 +109,8 @@ them, as the JSON writes them.)doc");
   c.def_property_readonly("number", [](const Polygon& p) { return p.number; }, "From 1, in order of discovery.");
   c.def_property_readonly("counts", [](const Polygon& p) { return Counts(p.record); },
                           "The alignment's counts, as Alignment.counts.");
+  c.def_property_readonly("ends", [](const Polygon& p) { return Ends(p.record); },
+                          "The alignment's end columns, as Alignment.ends.");
   c.def_property_readonly("top", [](const Polygon& p) { return BaseText(p.record.rows.TopInReadingOrder()); },
                           "The first structure's row of the alignment, '_' for a gap.");
   c.def_property_readonly("bottom", [](const Polygon& p) { return BaseText(p.record.rows.BottomInReadingOrder()); },

@@ -42,6 +42,22 @@ float CReferenceAligner::AlignIntervals(int start1, int end1, int start2, int en
     cell.letter = letter;
   };
 
+  // End-free mode, for the alignment of the two whole structures only (the
+  // interiors of aligned pairs are global): the same recurrences, with a
+  // free start in every cell of A. A[m][j] is also the score 0 of "nothing
+  // aligned yet": the first m bases of the first structure and the first j of
+  // the second stand in leading end columns (letter 'E'), taken only when 0 is
+  // strictly greater than what the global rules give (so a tie keeps the
+  // longer alignment). The border cells of A are all 'E'; D and I keep their
+  // global borders (gaps paid for at the start lose to the free start, or
+  // tie with it when gaps cost nothing, and the counts are taken from the
+  // rows). The alignment ends in the cell of the largest A, the later one in
+  // row order on a tie (the most bases of the first structure, then of the
+  // second, before the trailing end columns); the columns after it are the
+  // trailing end columns.
+  const bool endFree = Model().mode == AlignmentMode::kEndFree && start1 == 0 && end1 == first.length - 1 &&
+                       start2 == 0 && end2 == second.length - 1;
+
   // Border: one gap along each edge.
   A[0].score = 0.0f;
   D[0].score = -scores.gap;
@@ -56,6 +72,11 @@ float CReferenceAligner::AlignIntervals(int start1, int end1, int start2, int en
   }
   for (int j = 1; j <= L2; ++j) set(D[j], I[j].score - y, 'I');
   for (int m = 1; m <= L1; ++m) set(I[m * W], D[m * W].score - y, 'D');
+  if (endFree) {
+    A[0] = DpCell{0.0f, 'E'};
+    for (int m = 1; m <= L1; ++m) A[m * W] = DpCell{0.0f, 'E'};
+    for (int j = 1; j <= L2; ++j) A[j] = DpCell{0.0f, 'E'};
+  }
 
   const std::string& seq1 = first.sequence;
   const std::string& seq2 = second.sequence;
@@ -95,6 +116,7 @@ float CReferenceAligner::AlignIntervals(int start1, int end1, int start2, int en
       } else {
         // No candidate: a paired base here can only stand in a gap column.
         A[here] = D[here].score > I[here].score ? DpCell{D[here].score, 'D'} : DpCell{I[here].score, 'I'};
+        if (endFree && 0.0f > A[here].score) A[here] = DpCell{0.0f, 'E'};
         continue;
       }
       const float d = D[here].score;
@@ -106,22 +128,50 @@ float CReferenceAligner::AlignIntervals(int start1, int end1, int start2, int en
       } else {
         set(A[here], candidate, candidateLetter);
       }
+      if (endFree && 0.0f > A[here].score) A[here] = DpCell{0.0f, 'E'};
     }
   }
 
-  TraceBack(L1, L2, start1, start2, rows);
-  return A[L1 * W + L2].score;
+  int endM = L1, endJ = L2;
+  if (endFree) {
+    for (int m = L1; m >= 0; --m) {
+      for (int j = L2; j >= 0; --j) {
+        if (A[m * W + j].score > A[endM * W + endJ].score) {
+          endM = m;
+          endJ = j;
+        }
+      }
+    }
+  }
+  TraceBack(L1, L2, start1, start2, rows, endM, endJ);
+  return A[endM * W + endJ].score;
 }
 
-void CReferenceAligner::TraceBack(int L1, int L2, int start1, int start2, AlignedRows& rows) const {
+void CReferenceAligner::TraceBack(int L1, int L2, int start1, int start2, AlignedRows& rows, int endM,
+                                  int endJ) const {
   const int W = L2 + 1;
   const DpCell* tables[3] = {alignTable.data(), deleteTable.data(), insertTable.data()};
   enum { kA, kD, kI };
   std::string top, bottom;
   top.reserve(static_cast<size_t>(L1 + L2));
   bottom.reserve(static_cast<size_t>(L1 + L2));
+  if (endM < 0) endM = L1;
+  if (endJ < 0) endJ = L2;
+  // End columns, in reading order the first structure's bases, then the
+  // second's (stored last column first).
+  const auto endColumns = [&](int from1, int to1, int from2, int to2) {
+    for (int n = to2 - 1; n >= from2; --n) {
+      top.push_back('_');
+      bottom.push_back(second.sequence[start2 + n]);
+    }
+    for (int n = to1 - 1; n >= from1; --n) {
+      top.push_back(first.sequence[start1 + n]);
+      bottom.push_back('_');
+    }
+  };
+  endColumns(endM, L1, endJ, L2);
   int table = kA;
-  int m = L1, j = L2;
+  int m = endM, j = endJ;
   while (m != 0 || j != 0) {
     const int i1 = start1 + m - 1;
     const int i2 = start2 + j - 1;
@@ -146,6 +196,11 @@ void CReferenceAligner::TraceBack(int L1, int L2, int start1, int start2, Aligne
           break;
         case 'D': table = kD; break;
         case 'I': table = kI; break;
+        case 'E':
+          endColumns(0, m, 0, j);
+          m = 0;
+          j = 0;
+          break;
         case 'S': {
           const int P1 = first.partner[i1];
           const int P2 = second.partner[i2];
@@ -198,7 +253,7 @@ void CReferenceAligner::Compute(CAlignment& record) {
   }
   AlignIntervals(0, first.length - 1, 0, second.length - 1, record.rows);
   for (PairAlignment& entry : pairTable) entry.rows = AlignedRows{};
-  CountFeatures(first, second, record);
+  CountFeatures(first, second, record, Model().mode);
 }
 
 }  // namespace zenphal

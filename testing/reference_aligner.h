@@ -26,8 +26,9 @@ class CReferenceAligner : public PointAligner {
   // start2..end2 of the second (end = start - 1 is empty); fills rows.
   float AlignIntervals(int start1, int end1, int start2, int end2, AlignedRows& rows);
 
-  // Rebuilds the alignment of the last AlignIntervals fill from cell (L1, L2).
-  void TraceBack(int L1, int L2, int start1, int start2, AlignedRows& rows) const;
+  // Rebuilds the alignment of the last AlignIntervals fill from cell (endM,
+  // endJ) (negative: L1, L2); the bases after it stand in end columns.
+  void TraceBack(int L1, int L2, int start1, int start2, AlignedRows& rows, int endM = -1, int endJ = -1) const;
 
   struct DpCell {
     float score = 0.0f;

@@ -120,6 +120,67 @@ TEST(AlignerPairs, CrossingPairOutsideTheIntervalStandsInAGap) {
   EXPECT_EQ(r.pairIndelCount, 2);
 }
 
+// End-free mode, match 2, indel 1 at (x, y): the gap columns before the first
+// and after the last column holding two bases cost nothing and are counted
+// apart, leading bases of the first structure before those of the second.
+CAlignment EndFreeAt(const CRnaStructure& a, const CRnaStructure& b, float x, float y, double* score) {
+  ScoringModel model = ScoringModel::WithMatchAndIndel(2.0f, 1.0f);
+  model.mode = AlignmentMode::kEndFree;
+  CAligner aligner(a, b, model);
+  aligner.SetPoint(x, y);
+  CAlignment record;
+  aligner.Compute(record);
+  *score = aligner.ScoreOf(record);
+  return record;
+}
+
+TEST(AlignerEndFree, EndColumnsCostNothingInEitherRow) {
+  double score;
+  // Leader and trailer of the second: 4 matches, ends 2 and 2 below.
+  const CAlignment r = EndFreeAt(CRnaStructure("ACGU", ""), CRnaStructure("UUACGUAA", ""), 1, 4, &score);
+  EXPECT_EQ(Top(r), "__ACGU__");
+  EXPECT_EQ(Bottom(r), "UUACGUAA");
+  ExpectCounts(r, {4, 0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(r.ends, (EndColumns{0, 2, 0, 2}));
+  EXPECT_EQ(score, 8.0);
+  // The same globally: two gaps of two columns, 8 - 4 - 8.
+  EXPECT_EQ(At14(CRnaStructure("ACGU", ""), CRnaStructure("UUACGUAA", ""), &score).gapCount, 2);
+  EXPECT_EQ(score, -4.0);
+
+  // Leading bases in both rows, the first structure's first; an inner gap
+  // is counted.
+  const CAlignment s = EndFreeAt(CRnaStructure("GGACGU", ""), CRnaStructure("UUACCGUCC", ""), 1, 1, &score);
+  EXPECT_EQ(Top(s), "GG__A_CGU__");
+  EXPECT_EQ(Bottom(s), "__UUACCGUCC");
+  ExpectCounts(s, {4, 0, 1, 1, 0, 0, 0});
+  EXPECT_EQ(s.ends, (EndColumns{2, 2, 0, 2}));
+  EXPECT_EQ(score, 8.0 - 1.0 - 1.0);
+}
+
+TEST(AlignerEndFree, NothingWorthAligningIsAllEndColumns) {
+  double score;
+  const CAlignment r = EndFreeAt(CRnaStructure("AAAA", ""), CRnaStructure("CCC", ""), 1, 4, &score);
+  EXPECT_EQ(Top(r), "AAAA___");
+  EXPECT_EQ(Bottom(r), "____CCC");
+  ExpectCounts(r, {0, 0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(r.ends, (EndColumns{4, 3, 0, 0}));
+  EXPECT_EQ(score, 0.0);
+  const CAlignment e = EndFreeAt(CRnaStructure("", ""), CRnaStructure("", ""), 1, 4, &score);
+  EXPECT_EQ(e.rows.columnCount, 0);
+  EXPECT_EQ(e.ends, EndColumns{});
+}
+
+TEST(AlignerEndFree, APairInTheEndsIsNoPairIndel) {
+  double score;
+  // Pair 0-4 of the first around the three bases the second has.
+  const CAlignment r = EndFreeAt(CRnaStructure("GAAAC", "0 4 1"), CRnaStructure("AAA", ""), 1, 4, &score);
+  EXPECT_EQ(Top(r), "GAAAC");
+  EXPECT_EQ(Bottom(r), "_AAA_");
+  ExpectCounts(r, {3, 0, 0, 0, 0, 0, 0});
+  EXPECT_EQ(r.ends, (EndColumns{1, 0, 1, 0}));
+  EXPECT_EQ(score, 6.0);
+}
+
 TEST(AlignerExamples, YeastAgainstLeuTransferRna) {
   const auto& table = ExampleTable();
   const CRnaStructure yeast(table[4].bases, table[4].stems);

@@ -313,6 +313,24 @@ TEST(DocumentFile, ScoringModelIsWrittenAndReadWhole) {
   EXPECT_EQ(DocumentFromJson(moded), Trnas());
 }
 
+// End-free mode is stored as "mode": "end-free" and read back; a document
+// without "mode" (every older one) is global.
+TEST(DocumentFile, EndFreeModeIsStoredAndOlderDocumentsAreGlobal) {
+  ComputationInput in = Trnas();
+  in.scoring.mode = AlignmentMode::kEndFree;
+  const std::string text = DocumentToJson(in);
+  EXPECT_NE(text.find("  },\n  \"mode\": \"end-free\",\n  \"match\": 1.0,"), std::string::npos) << text;
+  EXPECT_EQ(DocumentFromJson(text), in);
+  EXPECT_EQ(DocumentFromJson(DocumentToJson(Trnas())).scoring.mode, AlignmentMode::kGlobal);
+  // The computation aligns end-free: its ends are free, and it scores at
+  // least the global optimum.
+  Computation c(in), global(Trnas());
+  const PointResult point = c.AlignAt(1.0f, 2.0f);
+  EXPECT_EQ(point.score, c.Input().scoring.ScoreAt(point.record, 1.0f, 2.0f));
+  EXPECT_GT(point.record.ends.Total(), 0);
+  EXPECT_GT(point.score, global.AlignAt(1.0f, 2.0f).score);
+}
+
 TEST(DocumentFile, RoundTripKeepsTheInputAndRefusesOthers) {
   ComputationInput in = Trnas();
   in.scoring.x.to = 0.7f;  // no short binary form

@@ -35,7 +35,14 @@ inline CRnaStructure Load(const std::string& operand) {
 struct Case {
   float match = 1.0f, indel = 0.5f;
   float mismatchFrom = 0.0f, mismatchTo = 2.0f, gapFrom = 0.0f, gapTo = 2.0f;
+  AlignmentMode mode = AlignmentMode::kGlobal;
 };
+
+inline ScoringModel ModelOf(const Case& c) {
+  ScoringModel model = ScoringModel::WithMatchAndIndel(c.match, c.indel);
+  model.mode = c.mode;
+  return model;
+}
 
 inline std::vector<const CAlignment*> Listed(const CDecomposition& d) {
   std::vector<const CAlignment*> out;
@@ -57,10 +64,10 @@ inline void ExpectExactlyWhole(const CRnaStructure& a, const CRnaStructure& b, c
   ASSERT_GT(d.PolygonCount(), 0);
   EXPECT_TRUE(d.Certified());
   EXPECT_FALSE(d.Incomplete());
-  const ExactScoring scoring(ScoringModel::WithMatchAndIndel(c.match, c.indel));
+  const ExactScoring scoring(ModelOf(c));
   const ParameterRectangle rect = d.Rectangle();
   const auto listed = Listed(d);
-  CReferenceAligner reference(a, b, ScoringModel::WithMatchAndIndel(c.match, c.indel));
+  CReferenceAligner reference(a, b, ModelOf(c));
   const auto expectNothingBetter = [&](Point p) {
     reference.SetPoint(p.x, p.y);
     CAlignment optimum;
@@ -105,7 +112,7 @@ inline void ExpectExactlyWhole(const CRnaStructure& a, const CRnaStructure& b, c
 }
 
 inline void Decompose(const CRnaStructure& a, const CRnaStructure& b, const Case& c, CDecomposition& d) {
-  CAligner aligner(a, b, ScoringModel::WithMatchAndIndel(c.match, c.indel));
+  CAligner aligner(a, b, ModelOf(c));
   d.Init(c.mismatchFrom, c.mismatchTo, c.gapFrom, c.gapTo);
   d.SetAligner(&aligner);
   d.Run();

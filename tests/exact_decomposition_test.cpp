@@ -110,6 +110,71 @@ TEST(ExactDecomposition, RandomPairs) {
   }
 }
 
+// The hairpin GGGAAACCC against itself with the leader UU and the trailer UU
+// (examples/hairpin.dbn, hairpin-ends.dbn): the stem pins the alignment, so
+// globally the leader and the trailer are two gaps of two columns, end-free
+// they are end columns. One region each, judged exactly.
+TEST(ExactDecomposition, EndFreeHairpinWithLeaderAndTrailer) {
+  const CRnaStructure hairpin("GGGAAACCC", "0 8 3");
+  const CRnaStructure withEnds("UUGGGAAACCCUU", "2 10 3");
+  Case global;
+  Case endFree;
+  endFree.mode = AlignmentMode::kEndFree;
+  for (const Case& c : {global, endFree}) {
+    CDecomposition d;
+    Decompose(hairpin, withEnds, c, d);
+    ASSERT_EQ(d.PolygonCount(), 1);
+    const CAlignment& r = d.Polygon(0);
+    EXPECT_EQ(r.rows.TopInReadingOrder(), "__GGGAAACCC__");
+    EXPECT_EQ(r.rows.BottomInReadingOrder(), "UUGGGAAACCCUU");
+    EXPECT_EQ(r.matchCount, 9);
+    EXPECT_EQ(r.pairMatchCount, 3);
+    EXPECT_EQ(r.mismatchCount, 0);
+    const bool free = c.mode == AlignmentMode::kEndFree;
+    EXPECT_EQ(r.indelCount, free ? 0 : 4);
+    EXPECT_EQ(r.gapCount, free ? 0 : 2);
+    EXPECT_EQ(r.ends, free ? (EndColumns{0, 2, 0, 2}) : EndColumns{});
+    ExpectExactlyWhole(hairpin, withEnds, d, c, free ? "end-free" : "global", 20);
+  }
+}
+
+// End-free mode: random pairs, some a structure against itself with a leader
+// and a trailer, and a tRNA against another with 20 random bases at each end.
+TEST(ExactDecomposition, EndFreePairs) {
+  std::mt19937 random(27u);
+  const auto randomStructure = [&]() { return testing::RandomStructure(random, 4, testing::kSlowBuild ? 18 : 30, 3, "ACGU"); };
+  const auto withEnds = [&](const CRnaStructure& s, int leader, int trailer) {
+    std::string bases;
+    for (int i = 0; i < leader + trailer; ++i) bases.push_back("ACGU"[std::uniform_int_distribution<int>(0, 3)(random)]);
+    bases.insert(static_cast<size_t>(leader), s.sequence);
+    std::string stems;
+    for (int i = 0; i < s.length; ++i) {
+      if (s.partner[i] > i) stems += std::to_string(i + leader) + " " + std::to_string(s.partner[i] + leader) + " 1 ";
+    }
+    return CRnaStructure(bases, stems);
+  };
+  Case endFree;
+  endFree.mode = AlignmentMode::kEndFree;
+  Case wide = endFree;
+  wide.match = 2.0f;
+  wide.mismatchTo = 5.0f;
+  wide.gapTo = 3.0f;
+  const int rounds = testing::kSlowBuild ? 8 : 24;
+  for (int round = 0; round < rounds; ++round) {
+    const CRnaStructure a = randomStructure();
+    const CRnaStructure b = round % 2 == 0 ? withEnds(a, round % 5, 2 + round % 3) : randomStructure();
+    const Case& c = round % 3 == 0 ? wide : endFree;
+    CDecomposition d;
+    Decompose(a, b, c, d);
+    ExpectExactlyWhole(a, b, d, c, "end-free round " + std::to_string(round), 10);
+  }
+  const CRnaStructure a = Load(kTestsuite + "/trna-2.sto#1");
+  const CRnaStructure b = withEnds(Load(kTestsuite + "/trna-2.sto#4"), 20, 20);
+  CDecomposition d;
+  Decompose(a, b, endFree, d);
+  ExpectExactlyWhole(a, b, d, endFree, "trna-2.sto#1 / #4 with ends", 20);
+}
+
 // Real pairs of three families, each checked at every vertex by the
 // straightforward aligner.
 TEST(ExactDecomposition, RealPairsOfThreeFamilies) {

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,9 @@ std::vector<Variant> Variants() {
 std::string Describe(const CAlignment& r) {
   return std::to_string(r.matchCount) + "/" + std::to_string(r.mismatchCount) + "/" + std::to_string(r.indelCount) +
          "/" + std::to_string(r.gapCount) + "/" + std::to_string(r.pairMatchCount) + "/" +
-         std::to_string(r.pairMismatchCount) + "/" + std::to_string(r.pairIndelCount) + " " +
+         std::to_string(r.pairMismatchCount) + "/" + std::to_string(r.pairIndelCount) + " ends " +
+         std::to_string(r.ends.leadingTop) + "/" + std::to_string(r.ends.leadingBottom) + "/" +
+         std::to_string(r.ends.trailingTop) + "/" + std::to_string(r.ends.trailingBottom) + " " +
          r.rows.TopInReadingOrder() + " over " + r.rows.BottomInReadingOrder();
 }
 
@@ -59,12 +62,12 @@ void ExpectSameRecord(const CAlignment& expected, const CAlignment& actual, cons
 
 // Compares the fast aligner in every variant with the reference at the
 // points given.
-void ExpectSameAtPoints(const CRnaStructure& a, const CRnaStructure& b, float match, float indel,
+void ExpectSameAtPoints(const CRnaStructure& a, const CRnaStructure& b, const ScoringModel& model,
                         const std::vector<std::pair<float, float>>& points, const std::string& what) {
-  CReferenceAligner reference(a, b, ScoringModel::WithMatchAndIndel(match, indel));
+  CReferenceAligner reference(a, b, model);
   std::vector<std::unique_ptr<CAligner>> fast;
   for (const Variant& v : Variants()) {
-    fast.push_back(std::make_unique<CAligner>(a, b, ScoringModel::WithMatchAndIndel(match, indel)));
+    fast.push_back(std::make_unique<CAligner>(a, b, model));
     fast.back()->SetFillKernel(v.kernel);
     fast.back()->SetThreadCount(v.threads);
   }
@@ -82,6 +85,17 @@ void ExpectSameAtPoints(const CRnaStructure& a, const CRnaStructure& b, float ma
                            FillKernelName(v.kernel) + ", " + std::to_string(v.threads) + " threads");
     }
   }
+}
+
+void ExpectSameAtPoints(const CRnaStructure& a, const CRnaStructure& b, float match, float indel,
+                        const std::vector<std::pair<float, float>>& points, const std::string& what) {
+  ExpectSameAtPoints(a, b, ScoringModel::WithMatchAndIndel(match, indel), points, what);
+}
+
+ScoringModel EndFree(float match, float indel) {
+  ScoringModel model = ScoringModel::WithMatchAndIndel(match, indel);
+  model.mode = AlignmentMode::kEndFree;
+  return model;
 }
 
 // On planes other than mismatch x gap, with a region: the lattice's nodes
@@ -160,6 +174,82 @@ TEST(FastAligner, ExamplePairsAsTheReference) {
     for (int row2 = 1; row2 <= kExampleCount; ++row2) {
       ExpectSameAtPoints(Example(row1), Example(row2), 1.0f, 0.5f, points,
                          "rows " + std::to_string(row1) + ", " + std::to_string(row2));
+    }
+  }
+}
+
+// A structure with random unpaired bases before and after it (its stems
+// moved along).
+CRnaStructure WithEnds(std::mt19937& random, const CRnaStructure& s, int leader, int trailer) {
+  const auto base = [&] { return "ACGU"[std::uniform_int_distribution<int>(0, 3)(random)]; };
+  std::string bases;
+  for (int i = 0; i < leader; ++i) bases.push_back(base());
+  bases += s.sequence;
+  for (int i = 0; i < trailer; ++i) bases.push_back(base());
+  std::istringstream in(s.stemText);
+  std::string stems;
+  for (int left, right, pairs; in >> left >> right >> pairs;) {
+    stems += std::to_string(left + leader) + " " + std::to_string(right + leader) + " " + std::to_string(pairs) + " ";
+  }
+  return CRnaStructure(bases, stems);
+}
+
+// End-free mode: the fast aligner in every variant is the reference at every
+// point, on hand examples, random structures (some against themselves with
+// leaders and trailers) and the example table; also when it takes interiors
+// on demand (over a region, and at single points with bounds from the
+// structures).
+TEST(FastAligner, EndFreeAsTheReference) {
+  const std::vector<std::pair<float, float>> points = {{1.0f, 4.0f}, {0.0f, 0.0f}, {20.0f, 0.0f}, {3.0f, 0.5f}};
+  const ScoringModel model = EndFree(2.0f, 1.0f);
+  ExpectSameAtPoints(CRnaStructure("ACGU", ""), CRnaStructure("UUACGUAA", ""), model, points, "unpaired");
+  ExpectSameAtPoints(CRnaStructure("", ""), CRnaStructure("ACG", ""), model, points, "empty first");
+  ExpectSameAtPoints(CRnaStructure("", ""), CRnaStructure("", ""), model, points, "both empty");
+  ExpectSameAtPoints(CRnaStructure("AAAA", ""), CRnaStructure("CCC", ""), model, points, "nothing matches");
+  ExpectSameAtPoints(CRnaStructure("GAC", "0 2 1"), CRnaStructure("AGUCA", "1 3 1"), model, points, "one pair");
+  ExpectSameAtPoints(CRnaStructure("GAC", "0 2 1"), CRnaStructure("GAC", ""), model, points, "paired/unpaired");
+  ExpectSameAtPoints(CRnaStructure("GGGAAACCC", "0 8 3"), CRnaStructure("UUGGGAAACCCAA", "2 10 3"), model, points,
+                     "hairpin with ends");
+  ExpectSameAtPoints(CRnaStructure("GGAACCUUAAGG", "0 7 2 4 11 2"), CRnaStructure("GGAACCUUAAGG", "0 7 2"), model,
+                     points, "crossing stems");
+
+  std::mt19937 random(27u);
+  const int rounds = kSlowBuild ? 30 : 120;
+  for (int round = 0; round < rounds; ++round) {
+    const CRnaStructure a = testing::RandomStructure(random, 0, kSlowBuild ? 20 : 32, 4, "ACGUACGUACGUT");
+    const CRnaStructure b =
+        round % 2 == 0 ? WithEnds(random, a, std::uniform_int_distribution<int>(0, 8)(random),
+                                  std::uniform_int_distribution<int>(0, 8)(random))
+                       : testing::RandomStructure(random, 0, kSlowBuild ? 20 : 32, 4, "ACGUACGUACGUT");
+    std::vector<std::pair<float, float>> at = {{0.0f, 0.0f}, {1.0f, 0.5f}, {2.0f, 2.0f}};
+    at.emplace_back(std::uniform_real_distribution<float>(0.0f, 2.0f)(random),
+                    std::uniform_real_distribution<float>(0.0f, 2.0f)(random));
+    const ScoringModel m = EndFree(round % 3 == 0 ? 2.0f : 1.0f, round % 3 == 2 ? 0.7f : 0.5f);
+    const std::string what = "round " + std::to_string(round) + ": " + a.sequence + " [" + a.stemText + "] vs " +
+                             b.sequence + " [" + b.stemText + "]";
+    ExpectSameAtPoints(round % 4 == 1 ? b : a, round % 4 == 1 ? a : b, m, at, what);
+    // Interiors on demand: over a region (the lattice) and at single points.
+    CReferenceAligner reference(a, b, m);
+    CAligner region(a, b, m), single(a, b, m);
+    region.ExpectRegion(0.0f, 2.0f, 0.0f, 2.0f);
+    single.SetSinglePointBoundsFrom(0.0);
+    for (const auto& [x, y] : at) {
+      reference.SetPoint(x, y);
+      region.SetPoint(x, y);
+      single.SetPoint(x, y);
+      CAlignment expected, fromRegion, fromSingle;
+      reference.Compute(expected);
+      region.Compute(fromRegion);
+      single.Compute(fromSingle);
+      ExpectSameRecord(expected, fromRegion, what + ", over a region");
+      ExpectSameRecord(expected, fromSingle, what + ", single point with bounds");
+    }
+    if (HasFailure()) return;
+  }
+  for (int row1 = 1; row1 <= kExampleCount; ++row1) {
+    for (int row2 = row1; row2 <= kExampleCount; ++row2) {
+      ExpectSameAtPoints(Example(row1), Example(row2), EndFree(1.0f, 0.5f), {{1.0f, 1.0f}, {0.25f, 1.75f}},
+                         "end-free rows " + std::to_string(row1) + ", " + std::to_string(row2));
     }
   }
 }

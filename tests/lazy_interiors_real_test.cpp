@@ -52,6 +52,40 @@ TEST(LazyInteriorsRealPairs, PointsAsTheReference) {
   }
 }
 
+// End-free mode: two real pairs over the region and as single points, on one
+// and two threads.
+TEST(LazyInteriorsRealPairs, EndFreePointsAsTheReference) {
+  ScoringModel model;  // match 1, indel 0.5
+  model.mode = AlignmentMode::kEndFree;
+  for (const char* file : {"srp-euk", "plant-srp"}) {
+    const auto [a, b] = bench::LoadRealPair(file);
+    CReferenceAligner reference(a, b, model);
+    CAligner one(a, b, model), two(a, b, model), single(a, b, model);
+    one.SetThreadCount(1);
+    two.SetThreadCount(2);
+    for (CAligner* fast : {&one, &two}) fast->ExpectRegion(0.0f, 2.0f, 0.0f, 2.0f);
+    single.SetSinglePointBoundsFrom(0.0);
+    for (const auto& [x, y] : std::vector<std::pair<float, float>>{{1.0f, 1.0f}, {0.37f, 1.21f}, {1.9f, 1.8f}}) {
+      reference.SetPoint(x, y);
+      CAlignment expected;
+      reference.Compute(expected);
+      for (CAligner* fast : {&one, &two, &single}) {
+        fast->SetPoint(x, y);
+        CAlignment actual;
+        fast->Compute(actual);
+        const std::string where = std::string(file) + " at (" + std::to_string(x) + ", " + std::to_string(y) +
+                                  "), " + std::to_string(fast->ActiveThreads()) + " threads" +
+                                  (fast == &single ? ", single points" : "");
+        EXPECT_EQ(expected.rows.topRow, actual.rows.topRow) << where;
+        EXPECT_EQ(expected.rows.bottomRow, actual.rows.bottomRow) << where;
+        EXPECT_EQ(expected.matchCount, actual.matchCount) << where;
+        EXPECT_EQ(expected.gapCount, actual.gapCount) << where;
+        EXPECT_EQ(expected.ends, actual.ends) << where;
+      }
+    }
+  }
+}
+
 // One Compute on a new aligner for the largest pair, as a single point
 // query makes it.
 TEST(LazyInteriorsRealPairs, LargestPairSinglePointAsTheReference) {

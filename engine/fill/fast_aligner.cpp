@@ -147,6 +147,7 @@ void FastAligner::StartTeam() {
 
 void FastAligner::Prepare(const PointScores& s) {
   context_.kernel = kernel_;
+  context_.endFree = endFree_;
   context_.match32 = s.match;
   context_.indel32 = s.indel;
   context_.Prepare(s.mismatch, s.gap, s.match, s.indel, std::max(first.length, second.length));

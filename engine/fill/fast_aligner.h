@@ -37,6 +37,8 @@ class FastAligner {
   float AlignIntervals(const PointScores& scores, const Interval& interval, AlignedRows& rows);
 
   void SetThreadCount(int threads);
+  // End-free alignment of the whole (the interiors stay global).
+  void SetEndFree(bool on) { endFree_ = on; }
   void SetFillKernel(FillKernel kernel) { kernel_ = kernel; }
   FillKernel ActiveFillKernel() const { return context_.kernel; }
   int ActiveThreads() const;
@@ -99,6 +101,7 @@ class FastAligner {
   std::vector<float> pairScores_;
   FillContext context_;
   FillKernel kernel_ = FillKernel::kAuto;
+  bool endFree_ = false;
   int threads_ = 0;
   bool teamTried_ = false;
   // One set of tables per thread; [0] belongs to the calling thread.

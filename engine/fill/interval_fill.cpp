@@ -39,6 +39,8 @@ struct FillPlan {
   double twiceMatch, twiceMinusX;  // 2s for pairs of pairs that match, and not
   const double* gapRun;
   const double* gapRunOpen;
+  const double* borderA;  // the first row and column of A: gapRun, or zeros in end-free mode
+  bool endFree;
   double x, y, match, indel;
 };
 
@@ -227,6 +229,7 @@ void FillContext::Prepare(float mismatchScore, float gapScore_, float matchScore
   gapScore = gapScore_;
   gapRun.resize(static_cast<size_t>(maxLength) + 1);
   gapRunOpen.resize(static_cast<size_t>(maxLength) + 1);
+  zeroRun.assign(static_cast<size_t>(maxLength) + 1, 0.0);
   gapRun[0] = static_cast<double>(-gapScore_);
   gapRunOpen[0] = 0.0;  // never read
   for (size_t n = 1; n < gapRun.size(); ++n) {
@@ -335,22 +338,52 @@ void IntervalTables::Plan(const FillContext& context, const Interval& iv, const 
   plan.twiceMinusX = 2.0 * -context.x;
   plan.gapRun = context.gapRun.data();
   plan.gapRunOpen = context.gapRunOpen.data();
+  plan.endFree = EndFree(context, iv);
+  plan.borderA = plan.endFree ? context.zeroRun.data() : context.gapRun.data();
   plan.x = context.x;
   plan.y = context.y;
   plan.match = context.match;
   plan.indel = context.indel;
 }
 
+bool IntervalTables::EndFree(const FillContext& context, const Interval& iv) {
+  return context.endFree && iv.start1 == 0 && iv.start2 == 0 && iv.end1 == context.structures->first.length - 1 &&
+         iv.end2 == context.structures->second.length - 1;
+}
+
 float IntervalTables::Fill(const FillContext& context, const Interval& iv, const IntervalEnds* ends) {
   FillPlan plan;
   Plan(context, iv, ends, &plan);
+  endM_ = iv.Length1();
+  endJ_ = iv.Length2();
+  float score;
   switch (context.kernel) {
 #ifdef ZENPHAL_X86_KERNELS
-    case FillKernel::kAvx512: return avx512::FillDiagonals(plan);
-    case FillKernel::kAvx2: return avx2::FillDiagonals(plan);
+    case FillKernel::kAvx512:
+      score = plan.endFree ? avx512::FillDiagonals<true>(plan) : avx512::FillDiagonals<false>(plan);
+      break;
+    case FillKernel::kAvx2:
+      score = plan.endFree ? avx2::FillDiagonals<true>(plan) : avx2::FillDiagonals<false>(plan);
+      break;
 #endif
-    default: return portable::FillDiagonals(plan);
+    default: score = plan.endFree ? portable::FillDiagonals<true>(plan) : portable::FillDiagonals<false>(plan);
   }
+  if (plan.endFree) {
+    // The cell of the largest A, the later one in row order on a tie.
+    double best = a_[Index(endM_, endJ_)];
+    for (int m = iv.Length1(); m >= 0; --m) {
+      for (int j = iv.Length2(); j >= 0; --j) {
+        const double value = a_[Index(m, j)];
+        if (value > best) {
+          best = value;
+          endM_ = m;
+          endJ_ = j;
+        }
+      }
+    }
+    score = static_cast<float>(best);
+  }
+  return score;
 }
 
 char IntervalTables::LetterA(const FillContext& context, const Interval& iv, int m, int j) const {
@@ -373,11 +406,22 @@ char IntervalTables::LetterA(const FillContext& context, const Interval& iv, int
     c = a_[(Index(P1 - iv.start1, P2 - iv.start2))] + (2.0 * s + V);
     candidateLetter = 'S';
   } else {
-    return d > i ? 'D' : 'I';  // no candidate; a tie goes to I
+    // No candidate; a tie goes to I. End-free: a free start when 0 is
+    // greater.
+    if (EndFree(context, iv) && 0.0 > (d > i ? d : i)) return 'E';
+    return d > i ? 'D' : 'I';
   }
-  if (d >= i && d > c) return 'D';
-  if (i >= d && i > c) return 'I';
-  return candidateLetter;
+  char letter = candidateLetter;
+  double value = RoundScalar(c);
+  if (d >= i && d > c) {
+    letter = 'D';
+    value = d;
+  } else if (i >= d && i > c) {
+    letter = 'I';
+    value = i;
+  }
+  if (EndFree(context, iv) && 0.0 > value) return 'E';
+  return letter;
 }
 
 void IntervalTables::TraceBack(const FillContext& context, const Interval& iv, IntervalTrace& trace) const {
@@ -388,17 +432,32 @@ void IntervalTables::TraceBack(const FillContext& context, const Interval& iv, I
   trace.bottom.clear();
   trace.interiors.clear();
   enum { kA, kD, kI } table = kA;
-  int m = iv.Length1(), j = iv.Length2();
+  const bool endFree = EndFree(context, iv);
   const auto column = [&](char top, char bottom) {
     trace.top.push_back(top);
     trace.bottom.push_back(bottom);
   };
+  // End columns (end-free mode), in reading order the first structure's
+  // bases, then the second's.
+  const auto endColumns = [&](int from1, int to1, int from2, int to2) {
+    for (int n = to2 - 1; n >= from2; --n) column('_', s2.sequence[iv.start2 + n]);
+    for (int n = to1 - 1; n >= from1; --n) column(s1.sequence[iv.start1 + n], '_');
+  };
+  int m = iv.Length1(), j = iv.Length2();
+  if (endFree) {
+    endColumns(endM_, m, endJ_, j);
+    m = endM_;
+    j = endJ_;
+  }
   while (m != 0 || j != 0) {
     const int i1 = iv.start1 + m - 1;
     const int i2 = iv.start2 + j - 1;
-    // Border letters: row 0 leads to insertions, column 0 to deletions.
+    // Border letters: row 0 leads to insertions, column 0 to deletions;
+    // end-free, A's border is a free start.
     char letter;
-    if (m == 0) {
+    if (endFree && table == kA && (m == 0 || j == 0)) {
+      letter = 'E';
+    } else if (m == 0) {
       letter = 'I';
     } else if (j == 0) {
       letter = 'D';
@@ -412,7 +471,11 @@ void IntervalTables::TraceBack(const FillContext& context, const Interval& iv, I
       letter = a_[(left)] - y > i_[(left)] ? 'A' : 'I';
     }
     if (table == kA) {
-      if (letter == 'A') {
+      if (letter == 'E') {
+        endColumns(0, m, 0, j);
+        m = 0;
+        j = 0;
+      } else if (letter == 'A') {
         column(s1.sequence[i1], s2.sequence[i2]);
         --m;
         --j;

@@ -57,6 +57,12 @@ struct FillContext {
   // -y. The same for every interval; filled by Prepare.
   std::vector<double> gapRun;
   std::vector<double> gapRunOpen;
+  // End-free mode: the alignment of the two whole structures (only that
+  // interval) starts free in every cell, its first row and column of A are
+  // 0 (zeroRun), and it ends in the cell of the largest A (CReferenceAligner
+  // states the rules).
+  bool endFree = false;
+  std::vector<double> zeroRun;
   FillKernel kernel = FillKernel::kPortable;
 
   // Sets the point and the borders for bases up to maxLength.
@@ -123,7 +129,9 @@ class IntervalTables {
   // std::bad_alloc when the memory is not there.
   IntervalTables(int maxLength1, int maxLength2, int pairs1, int pairs2);
 
-  // Fills the tables for the interval; returns the optimal score A[L1][L2].
+  // Fills the tables for the interval; returns the optimal score A[L1][L2]
+  // (in end-free mode, for the whole: the largest A, where the trace back
+  // starts).
   // ends, when given, are the interval's right ends (kept by the caller);
   // otherwise the fill lists them. Cost: the (L1 + 1)(L2 + 1) cells, plus
   // O(L1 + L2) to lay out the tables.
@@ -139,6 +147,9 @@ class IntervalTables {
   // The A value of cell (m, j); its D value is kBlock further, I 2 kBlock.
   int Index(int m, int j) const { return base_[m + j] + GroupOffset(m); }
   char LetterA(const FillContext& context, const Interval& interval, int m, int j) const;
+  // Whether the interval is the alignment of the two whole structures in
+  // end-free mode.
+  static bool EndFree(const FillContext& context, const Interval& interval);
 
   ZeroedStorage storage_;  // the tables and the candidate rows
   double* a_ = nullptr;           // the interleaved tables, seen as A
@@ -149,6 +160,7 @@ class IntervalTables {
   size_t rowSize_ = 0;
   std::vector<int> diagonalBase_;  // the layout of the last fill
   const int* base_ = nullptr;      // diagonalBase_.data()
+  int endM_ = 0, endJ_ = 0;        // where the trace back of the last fill starts
   std::vector<int> firstEnd2_;     // by column n: the first right end of the second list at or after n
   std::vector<RightEnd> ends1_, ends2_;  // the right ends of intervals that come without them
 };

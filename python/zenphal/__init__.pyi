@@ -81,6 +81,10 @@ class Alignment:
     @property
     def counts(self) -> _Counts: ...
     @property
+    def ends(self) -> dict[str, tuple[int, int]]:
+        """End-free (ends="free"): {"leading": (first, second), "trailing": (first, second)}, the end columns
+        holding a base of each structure; all 0 in a global alignment."""
+    @property
     def top(self) -> str:
         """The first structure's row, '_' for a gap."""
     @property
@@ -155,6 +159,9 @@ class Polygon:
         """From 1, as the report and the labelled picture number it."""
     @property
     def counts(self) -> _Counts: ...
+    @property
+    def ends(self) -> dict[str, tuple[int, int]]:
+        """As Alignment.ends."""
     @property
     def top(self) -> str: ...
     @property
@@ -270,6 +277,7 @@ def align(
     gap: _Score | None = None,
     plane: tuple[_ScoreName, _ScoreName] = ("mismatch", "gap"),
     at: _Range | None = None,
+    ends: Literal["global", "free"] = "global",
     progress: Callable[[float], object] | None = None,
     cancel: Callable[[], object] | None = None,
     normalise_bases: bool = False,
@@ -277,6 +285,8 @@ def align(
     """The optimal alignment at the point (mismatch, gap), or at the point at=(x, y) of the plane.
 
     With at, a score off the plane takes one value (mismatch and gap must be given there).
+    ends="free": end-free, the gap columns before the first and after the last column holding two
+    bases cost nothing (Alignment.ends).
 
     progress(seconds) is called with the seconds spent so far at least once a second, and at the end.
     """
@@ -290,6 +300,7 @@ def decompose(
     mismatch: _Range | _Score = (0, 2),
     gap: _Range | _Score = (0, 2),
     plane: tuple[_ScoreName, _ScoreName] = ("mismatch", "gap"),
+    ends: Literal["global", "free"] = "global",
     reference: _Stockholm | None = None,
     progress: Callable[[int, int], object] | None = None,
     cancel: Callable[[], object] | None = None,
@@ -299,6 +310,7 @@ def decompose(
 
     A score on the plane takes a range (from, to), one off it a single value (mismatch and gap must
     be given there): decompose(s1, s2, plane=("indel", "gap"), mismatch=1, indel=(0, 2), gap=(0, 4)).
+    ends="free": end-free alignments, as align takes it.
     """
 
 def examples() -> list[Structure]:

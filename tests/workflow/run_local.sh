@@ -99,4 +99,22 @@ snakemake --snakefile "$repo/workflow/Snakefile" --directory "$work" --configfil
   fail "plane/summary.tsv: the pairs are not on the indel x gap plane"
 [ "$(head -n1 "$work/plane/agreement.tsv" | cut -f4,5)" = "$(printf 'best_indel\tbest_gap')" ] ||
   fail "plane/agreement.tsv: header is $(head -n1 "$work/plane/agreement.tsv")"
+# End-free alignments (ends: "free"): the summary's last column says so.
+cat >"$work/ends.yaml" <<YAML
+families:
+  - name: trna
+    file: $trna
+    members: [1, 2]
+shards: 1
+threads: 1
+out: ends
+cli: $cli
+ends: "free"
+YAML
+snakemake --snakefile "$repo/workflow/Snakefile" --directory "$work" --configfile "$work/ends.yaml" --cores 2 \
+  --quiet >"$work/ends.log" 2>&1 || { cat "$work/ends.log" >&2; fail "the end-free run failed"; }
+[ "$(head -n1 "$work/ends/summary.tsv" | awk -F'\t' '{ print $NF }')" = ends ] ||
+  fail "ends/summary.tsv: no ends column: $(head -n1 "$work/ends/summary.tsv")"
+[ "$(tail -n +2 "$work/ends/summary.tsv" | awk -F'\t' '{ print $NF }' | sort -u)" = free ] ||
+  fail "ends/summary.tsv: the pairs are not end-free"
 echo "workflow test: passed"
