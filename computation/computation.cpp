@@ -76,6 +76,7 @@ void Computation::Run(const RunOptions& options) {
   decomposition_.SetProgressFactory(nullptr);
   RunResult result;
   result.regions = RegionsOf(decomposition_);
+  result.cells = ExactRegionsOf(decomposition_, input_.scoring);
   result.agreement = AgreementOf(*this, result.regions);
   result_ = std::move(result);
   hasRun_ = true;

@@ -9,6 +9,7 @@
 #include "agreement/agreement.h"
 #include "computation/input.h"
 #include "decomposition/decomposition.h"
+#include "decomposition/exact_regions.h"
 #include "decomposition/regions.h"
 #include "engine/aligner.h"
 #include "engine/alignment.h"
@@ -29,6 +30,8 @@ struct PointResult {
 // reference alignment, its agreement with it. Every output reads this.
 struct RunResult {
   std::vector<Region> regions;
+  // Polygon i's exact cell: the JSON's and Python's vertices, areas, shares.
+  std::vector<ExactRegion> cells;
   std::optional<DecompositionAgreement> agreement;
 
   // Polygon i's agreement, or nullptr without a reference.

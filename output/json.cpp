@@ -89,7 +89,8 @@ void PutScoringJson(nlohmann::ordered_json& out, const ScoringModel& scoring) {
 }
 
 nlohmann::ordered_json DecompositionJson(const CDecomposition& d, const ScoringModel& scoring,
-                                         const DecompositionAgreement* agreement) {
+                                         const DecompositionAgreement* agreement,
+                                         const std::vector<ExactRegion>* cells) {
   nlohmann::ordered_json out;
   ScoringModel searched = scoring;
   searched.x = ScoreRange{d.mismatchFrom, d.mismatchTo};
@@ -112,6 +113,20 @@ nlohmann::ordered_json DecompositionJson(const CDecomposition& d, const ScoringM
       edges.push_back({ShortestDecimalOf(e.x1), ShortestDecimalOf(e.y1), ShortestDecimalOf(e.x2), ShortestDecimalOf(e.y2)});
     }
     polygon["edges"] = std::move(edges);
+    if (cells && static_cast<size_t>(i) < cells->size()) {
+      const ExactRegion& cell = (*cells)[static_cast<size_t>(i)];
+      polygon["number"] = i + 1;
+      nlohmann::ordered_json vertices = nlohmann::ordered_json::array();
+      for (const Point& v : cell.vertices) vertices.push_back({ShortestDecimalOf(v.x), ShortestDecimalOf(v.y)});
+      polygon["vertices"] = std::move(vertices);
+      polygon["area"] = cell.area;
+      polygon["share"] = cell.share;
+      if (!cell.alike.empty()) {
+        nlohmann::ordered_json alike = nlohmann::ordered_json::array();
+        for (const int j : cell.alike) alike.push_back(j + 1);
+        polygon["alike"] = std::move(alike);
+      }
+    }
     if (agreement && static_cast<size_t>(i) < agreement->regions.size()) {
       polygon["agreement"] = AgreementJson(agreement->regions[static_cast<size_t>(i)]);
     }

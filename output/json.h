@@ -7,6 +7,7 @@
 
 #include "agreement/agreement.h"
 #include "decomposition/decomposition.h"
+#include "decomposition/exact_regions.h"
 #include "engine/alignment.h"
 #include "engine/errors.h"
 #include "engine/scoring_model.h"
@@ -31,10 +32,15 @@ nlohmann::ordered_json PointJson(double score, const CAlignment& record, const S
 // polygon), each polygon also gets its "agreement" (AgreementJson), and the
 // document ends with the "reference" (ReferenceJson) and the "agreement"
 // summary (AgreementSummaryJson); without one, nothing of them appears.
+// With the exact cells (one per polygon), each polygon also gets its
+// "number" (from 1), "vertices" ([x, y] counter-clockwise), "area", "share"
+// and, when some other polygon's alignment scores alike everywhere, "alike"
+// (their numbers).
 // The ranges written are the decomposition's rectangle, named by the
 // model's plane.
 nlohmann::ordered_json DecompositionJson(const CDecomposition& decomposition, const ScoringModel& scoring,
-                                         const DecompositionAgreement* agreement = nullptr);
+                                         const DecompositionAgreement* agreement = nullptr,
+                                         const std::vector<ExactRegion>* cells = nullptr);
 
 // The scoring model as every stored form writes it: "mode" (its name) only
 // when it is not global, and "plane": [X, Y] (the names of its two scores)

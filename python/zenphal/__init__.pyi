@@ -169,12 +169,15 @@ class Polygon:
     def edges(self) -> list[tuple[float, float, float, float]]: ...
     @property
     def vertices(self) -> list[tuple[float, float]]:
-        """The corners, counter-clockwise."""
+        """The corners of its exact outline, counter-clockwise (shared corners equal)."""
     @property
     def area(self) -> float: ...
     @property
     def share(self) -> float:
-        """Its area over the rectangle's, from 0 to 1."""
+        """Its area over the rectangle's, from 0 to 1; all shares add up to 1."""
+    @property
+    def alike(self) -> list[int]:
+        """The numbers of the other polygons scoring like this one everywhere."""
     @property
     def agreement(self) -> Optional[Agreement]:
         """Its alignment's agreement with the reference; None without a reference."""
