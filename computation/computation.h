@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "agreement/agreement.h"
+#include "agreement/column_robustness.h"
 #include "computation/input.h"
 #include "decomposition/decomposition.h"
 #include "decomposition/exact_regions.h"
@@ -32,6 +33,9 @@ struct RunResult {
   std::vector<Region> regions;
   // Polygon i's exact cell: the JSON's and Python's vertices, areas, shares.
   std::vector<ExactRegion> cells;
+  // Which columns hold across the rectangle, each region weighted by its
+  // cell's share (a group of alike regions sharing it).
+  ColumnRobustness columns;
   std::optional<DecompositionAgreement> agreement;
 
   // Polygon i's agreement, or nullptr without a reference.

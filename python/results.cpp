@@ -221,6 +221,32 @@ notebook shows it as its labelled picture.)doc");
   c.def_property_readonly("agreement", [](const Decomposition& d) { return d.agreement; },
                           "The AgreementSummary, where the optimal alignments agree best with the reference; None "
                           "without a reference.");
+  c.def_property_readonly(
+      "column_robustness",
+      [](const Decomposition& d) {
+        const ColumnRobustness& r = d.computation->Result().columns;
+        const auto position = [](int p) { return p < 0 ? py::object(py::none()) : py::object(py::int_(p + 1)); };
+        py::dict columns;
+        for (const auto& c : r.columns) columns[py::make_tuple(c.first + 1, c.second + 1)] = c.share;
+        const auto bases = [&](const std::vector<ColumnRobustness::Base>& list) {
+          py::list out;
+          for (const auto& b : list) out.append(py::make_tuple(position(b.partner), b.share));
+          return out;
+        };
+        py::list pairs;
+        for (const auto& p : r.pairs) pairs.append(py::make_tuple(p.i + 1, p.j + 1, position(p.k), position(p.l), p.share));
+        py::dict out;
+        out["columns"] = columns;
+        out["first"] = bases(r.first);
+        out["second"] = bases(r.second);
+        out["pairs"] = pairs;
+        return out;
+      },
+      "Which columns hold whatever the scores, as the JSON's \"column_robustness\" (positions from 1): "
+      "'columns' maps (i, k) to the share of the rectangle whose optimal alignment aligns base i of the first "
+      "structure with base k of the second; 'first' and 'second' give each base's most frequent partner (None: a "
+      "gap) and that share; 'pairs' each base pair (i, j) of the first with the pair (k, l) of the second it is "
+      "most often aligned with (None, None: never) and that share.");
   c.def_property_readonly("aligner_calls", [](const Decomposition& d) { return d.computation->Decomposition().AlignerCalls(); },
                           "The search's probes: the aligner calls it asked for.");
   c.def_property_readonly("incomplete", [](const Decomposition& d) { return d.computation->Decomposition().Incomplete(); },

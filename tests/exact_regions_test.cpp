@@ -1,9 +1,11 @@
-// The regions as the JSON and Python give them: exact cells rounded once.
+// The regions as the JSON and Python give them: exact cells rounded once,
+// and the columns that hold across them.
 // On real pairs the shares add up to 1 and no corner lies a hair away from
 // a side of the rectangle or from another region's corner; a hand-checked
 // pair gives its corners exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -69,6 +71,21 @@ void ExpectCleanRegions(const nlohmann::json& d, const std::string& what) {
     }
   }
   EXPECT_NEAR(shares, 1.0, 1e-9);
+  // Each base's columns share the rectangle with its gap columns: at most 1
+  // together, and its most frequent partner is at least as frequent as any.
+  const auto& robustness = d["column_robustness"];
+  std::vector<double> aligned(robustness["first"].size(), 0.0), most(robustness["first"].size(), 0.0);
+  for (const auto& c : robustness["columns"]) {
+    const size_t i = c[0].get<size_t>() - 1;
+    aligned.at(i) += c[2].get<double>();
+    most[i] = std::max(most[i], c[2].get<double>());
+  }
+  for (size_t i = 0; i < aligned.size(); ++i) {
+    const auto& base = robustness["first"][i];
+    EXPECT_LE(aligned[i], 1.0 + 1e-9) << "base " << i + 1;
+    EXPECT_GE(base[1].get<double>() + 1e-12, most[i]) << "base " << i + 1;
+    if (!base[0].is_null()) EXPECT_GE(base[1].get<double>() + 1e-12, 1.0 - aligned[i]) << "base " << i + 1;
+  }
   for (size_t i = 0; i < corners.size(); ++i) {
     for (size_t j = i + 1; j < corners.size(); ++j) {
       const double dx = corners[i].first - corners[j].first, dy = corners[i].second - corners[j].second;
@@ -119,6 +136,37 @@ TEST(ExactRegions, HandCheckedCorners) {
     outlines.insert(p["vertices"].dump());
   }
   EXPECT_EQ(outlines, (std::set<std::string>{"[[0.0,0.0],[2.0,0.0],[2.0,2.0]]", "[[0.0,0.0],[2.0,2.0],[0.0,2.0]]"}));
+  // Two mismatches (A over C, C over A) on one half, _AC over CA_ (the A's
+  // matched) on the other: A with C and with A, C with A, half of the
+  // rectangle each. Ties go to the gap, then to the lower position.
+  EXPECT_EQ(d["column_robustness"]["columns"].dump(), "[[1,1,0.5],[1,2,0.5],[2,2,0.5]]");
+  EXPECT_EQ(d["column_robustness"]["first"].dump(), "[[1,0.5],[null,0.5]]");
+  EXPECT_EQ(d["column_robustness"]["second"].dump(), "[[null,0.5],[1,0.5]]");
+}
+
+// A pair aligned as a pair: GAC (G and C paired) against GUC paired alike
+// and against GUC unpaired.
+TEST(ColumnRobustness, PairsAlignedAsPairs) {
+  ComputationInput in;
+  in.first = SourceOf(StructureFromTexts("GAC", "0 2 1"), "GAC");
+  in.second = SourceOf(StructureFromTexts("GUC", "0 2 1"), "GUC");
+  Computation c(in);
+  c.Run();
+  const ColumnRobustness& r = c.Result().columns;
+  ASSERT_EQ(r.pairs.size(), 1u);
+  // The pair matches the pair and A over U mismatches, or A and U stand in
+  // two gap columns: the pair's alignment holds on the whole rectangle.
+  EXPECT_EQ(r.pairs[0].i, 0);
+  EXPECT_EQ(r.pairs[0].j, 2);
+  EXPECT_EQ(r.pairs[0].k, 0);
+  EXPECT_EQ(r.pairs[0].l, 2);
+  EXPECT_DOUBLE_EQ(r.pairs[0].share, 1.0);
+  in.second = SourceOf(StructureFromTexts("GUC", ""), "GUC unpaired");
+  Computation unpaired(in);
+  unpaired.Run();
+  ASSERT_EQ(unpaired.Result().columns.pairs.size(), 1u);
+  EXPECT_EQ(unpaired.Result().columns.pairs[0].k, -1);
+  EXPECT_EQ(unpaired.Result().columns.pairs[0].share, 0.0);
 }
 
 }  // namespace

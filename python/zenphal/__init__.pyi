@@ -1,6 +1,6 @@
 """Zenphal: parametric alignment of two RNA secondary structures."""
 import os
-from typing import Callable, Iterable, Literal, Optional, Sequence, Union
+from typing import Any, Callable, Iterable, Literal, Optional, Sequence, Union
 
 __version__: str
 
@@ -219,6 +219,9 @@ class Decomposition:
     @property
     def agreement(self) -> Optional[AgreementSummary]:
         """Where they agree best with it; None without a reference."""
+    @property
+    def column_robustness(self) -> dict[str, Any]:
+        """Which columns hold whatever the scores (the JSON's "column_robustness", positions from 1)."""
     @property
     def aligner_calls(self) -> int: ...
     @property
