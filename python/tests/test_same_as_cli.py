@@ -90,6 +90,12 @@ def test_polygons_hold_what_the_json_holds():
         assert [list(v) for v in p.vertices] == q["vertices"]
         assert (p.area, p.share) == (q["area"], q["share"])
         assert p.score_at(*p.witness) == pytest.approx(d.align_at(*p.witness).score)
+    robustness = d.column_robustness
+    expected = document["column_robustness"]
+    assert robustness["columns"] == {(i, k): share for i, k, share in expected["columns"]}
+    assert [list(b) for b in robustness["first"]] == expected["first"]
+    assert [list(b) for b in robustness["second"]] == expected["second"]
+    assert [list(p) for p in robustness["pairs"]] == expected["pairs"]
 
 
 def test_vertices_are_the_counter_clockwise_outline_and_tile_the_rectangle():
