@@ -198,6 +198,10 @@ void Commands::Register(CLI::App& app) {
   decompose_->add_option("--svg", d.svgFile, "Also write the decomposition picture, as the desktop view shows it, "
                                             "as SVG to FILE")->check(kOutputFile);
   decompose_->add_option("--png", d.pngFile, "Also write the decomposition picture as PNG to FILE")->check(kOutputFile);
+  decompose_->add_option("--robustness", d.robustnessFile,
+                         "Also write the column-robustness picture to FILE (.svg or .png): each base coloured by the "
+                         "share of the rectangle where it keeps its most frequent partner")
+      ->check(kOutputFile);
   decompose_->add_flag("--label", d.labels,
                        "Number the polygons in the picture (as in the report) and write the range values at the "
                        "rectangle's corners");

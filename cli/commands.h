@@ -36,6 +36,7 @@ struct DecomposeOptions {
   InputOptions input;
   std::string reportFile, jsonFile;
   std::string svgFile, pngFile;  // pictures of the decomposition
+  std::string robustnessFile;    // the column-robustness picture, SVG or PNG by its suffix
   bool labels = false;           // with the publication labels
   bool colourRegions = false;    // the pictures' regions in Okabe-Ito colours
   bool axisValues = false;       // the pictures' axis values

@@ -61,6 +61,10 @@ int RunDecompose(const DecomposeOptions& o) {
   if (!o.svgFile.empty() || !o.pngFile.empty()) {
     CheckPicturesAvailable(o.pngFile.empty() ? "--svg" : o.svgFile.empty() ? "--png" : "--svg and --png");
   }
+  if (!o.robustnessFile.empty()) {
+    CheckPicturesAvailable("--robustness");
+    CheckRobustnessPath(o.robustnessFile);
+  }
   std::vector<std::string> inputs;
   Computation computation(ReadInput(o.input, &inputs));
   if (o.colourByAgreement && !computation.Input().reference) {
@@ -68,12 +72,13 @@ int RunDecompose(const DecomposeOptions& o) {
                      " have no reference alignment (they are not members of one Stockholm alignment); name a "
                      "Stockholm file that holds both with --reference FILE.sto");
   }
-  CheckOutputsApart({{"--report", o.reportFile}, {"--json", o.jsonFile}, {"--svg", o.svgFile}, {"--png", o.pngFile}},
+  CheckOutputsApart({{"--report", o.reportFile}, {"--json", o.jsonFile}, {"--svg", o.svgFile}, {"--png", o.pngFile},
+                     {"--robustness", o.robustnessFile}},
                     inputs);
   computation.SetCancelFlag(InterruptFlag());
   // Every output file before the work, so that a path that cannot be
   // written is reported at once.
-  for (const std::string* file : {&o.jsonFile, &o.svgFile, &o.pngFile, &o.reportFile}) {
+  for (const std::string* file : {&o.jsonFile, &o.svgFile, &o.pngFile, &o.robustnessFile, &o.reportFile}) {
     if (!file->empty()) CheckCanWrite(*file);
   }
 
@@ -95,6 +100,7 @@ int RunDecompose(const DecomposeOptions& o) {
   OutputSet outputs;
   if (!o.jsonFile.empty()) outputs.Stage(o.jsonFile, DecompositionJsonText(computation, agreement ? &*agreement : nullptr));
   StageDecompositionPictures(outputs, computation.Decomposition(), computation.Result().regions, o.svgFile, o.pngFile, picture);
+  StageRobustnessPicture(outputs, computation, o.robustnessFile);
   if (!o.reportFile.empty()) outputs.Stage(o.reportFile, report);
   ThrowIfInterrupted();  // nothing has been replaced yet
   outputs.Commit();      // interrupts wait until every file is in place

@@ -1,9 +1,12 @@
 #include "cli/picture_output.h"
 
+#include "computation/computation.h"
 #include "decomposition/decomposition.h"
+#include "engine/errors.h"
 #include "output/file_writer.h"
 #include "render/offscreen_gui.h"
 #include "render/picture_export.h"
+#include "render/robustness_picture.h"
 
 namespace zenphal::cli {
 
@@ -17,6 +20,26 @@ void StageDecompositionPictures(OutputSet& outputs, const CDecomposition& d, con
   };
   stage(svgPath, PictureFormat::kSvg);
   stage(pngPath, PictureFormat::kPng);
+}
+
+void CheckRobustnessPath(const std::string& path) {
+  if (!PictureFormatOfPath(QString::fromStdString(path))) {
+    throw InputError("--robustness " + path + ": give a file name ending in .svg or .png");
+  }
+}
+
+void StageRobustnessPicture(OutputSet& outputs, const Computation& c, const std::string& path) {
+  if (path.empty()) return;
+  CheckRobustnessPath(path);
+  const std::optional<PictureFormat> format = PictureFormatOfPath(QString::fromStdString(path));
+  const auto nameOf = [](const StructureSource& s) { return s.name.empty() ? s.label : s.name; };
+  RobustnessPictureInput input;
+  input.first = &c.First();
+  input.second = &c.Second();
+  input.firstName = nameOf(c.Input().first);
+  input.secondName = nameOf(c.Input().second);
+  input.columns = &c.Result().columns;
+  outputs.Stage(path, RobustnessPicture(*format, input, OffscreenPictureFont("zenphal-cli")).toStdString());
 }
 
 bool PicturesAvailable() { return true; }

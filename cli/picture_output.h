@@ -8,6 +8,7 @@
 
 namespace zenphal {
 class CDecomposition;
+class Computation;
 class OutputSet;
 }  // namespace zenphal
 
@@ -23,6 +24,12 @@ namespace zenphal::cli {
 void StageDecompositionPictures(OutputSet& outputs, const CDecomposition& decomposition,
                                 const std::vector<Region>& regions, const std::string& svgPath,
                                 const std::string& pngPath, const PictureOptions& options);
+
+// The column-robustness picture of the computation's run for the named file
+// (empty: none), SVG or PNG by its suffix; CheckRobustnessPath throws
+// InputError for another suffix (the command checks before any work).
+void CheckRobustnessPath(const std::string& path);
+void StageRobustnessPicture(OutputSet& outputs, const Computation& computation, const std::string& path);
 
 // Whether this build draws pictures: not when built without Qt
 // (ZENPHAL_WITH_QT=OFF).

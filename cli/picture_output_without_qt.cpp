@@ -18,4 +18,10 @@ void StageDecompositionPictures(OutputSet&, const CDecomposition&, const std::ve
   CheckPicturesAvailable(!svgPath.empty() ? "--svg" : "--png");
 }
 
+void CheckRobustnessPath(const std::string&) { CheckPicturesAvailable("--robustness"); }
+
+void StageRobustnessPicture(OutputSet&, const Computation&, const std::string& path) {
+  if (!path.empty()) CheckPicturesAvailable("--robustness");
+}
+
 }  // namespace zenphal::cli

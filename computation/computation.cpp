@@ -76,6 +76,13 @@ void Computation::Run(const RunOptions& options) {
   decomposition_.SetProgressFactory(nullptr);
   RunResult result;
   result.regions = RegionsOf(decomposition_);
+  result.cells = ExactRegionsOf(decomposition_, input_.scoring);
+  std::vector<SharedAlignment> shared;
+  for (int i = 0; i < decomposition_.PolygonCount(); ++i) {
+    const ExactRegion& cell = result.cells[static_cast<size_t>(i)];
+    shared.push_back({&decomposition_.Polygon(i).rows, cell.share / static_cast<double>(cell.alike.size() + 1)});
+  }
+  result.columns = ColumnRobustnessOf(first_, second_, shared);
   result.agreement = AgreementOf(*this, result.regions);
   result_ = std::move(result);
   hasRun_ = true;

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "agreement/agreement.h"
+#include "agreement/column_robustness.h"
 #include "computation/input.h"
 #include "decomposition/decomposition.h"
+#include "decomposition/exact_regions.h"
 #include "decomposition/regions.h"
 #include "engine/aligner.h"
 #include "engine/alignment.h"
@@ -29,6 +31,11 @@ struct PointResult {
 // reference alignment, its agreement with it. Every output reads this.
 struct RunResult {
   std::vector<Region> regions;
+  // Polygon i's exact cell: the JSON's and Python's vertices, areas, shares.
+  std::vector<ExactRegion> cells;
+  // Which columns hold across the rectangle, each region weighted by its
+  // cell's share (a group of alike regions sharing it).
+  ColumnRobustness columns;
   std::optional<DecompositionAgreement> agreement;
 
   // Polygon i's agreement, or nullptr without a reference.

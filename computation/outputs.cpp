@@ -25,7 +25,9 @@ std::string DecompositionJsonText(const Computation& c) {
 }
 
 std::string DecompositionJsonText(const Computation& c, const DecompositionAgreement* agreement) {
-  return JsonText(DecompositionJson(c.Decomposition(), c.Input().scoring, agreement), 1);
+  return JsonText(DecompositionJson(c.Decomposition(), c.Input().scoring, agreement, &c.Result().cells,
+                                     &c.Result().columns),
+                  1);
 }
 
 }  // namespace zenphal

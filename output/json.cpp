@@ -97,8 +97,27 @@ void PutScoringJson(nlohmann::ordered_json& out, const ScoringModel& scoring) {
   }
 }
 
+nlohmann::ordered_json ColumnRobustnessJson(const ColumnRobustness& r) {
+  const auto position = [](int p) { return p < 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(p + 1); };
+  nlohmann::ordered_json out;
+  nlohmann::ordered_json columns = nlohmann::ordered_json::array();
+  for (const auto& c : r.columns) columns.push_back({c.first + 1, c.second + 1, c.share});
+  out["columns"] = std::move(columns);
+  for (const auto& [name, bases] : {std::pair{"first", &r.first}, std::pair{"second", &r.second}}) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const auto& b : *bases) list.push_back({position(b.partner), b.share});
+    out[name] = std::move(list);
+  }
+  nlohmann::ordered_json pairs = nlohmann::ordered_json::array();
+  for (const auto& p : r.pairs) pairs.push_back({p.i + 1, p.j + 1, position(p.k), position(p.l), p.share});
+  out["pairs"] = std::move(pairs);
+  return out;
+}
+
 nlohmann::ordered_json DecompositionJson(const CDecomposition& d, const ScoringModel& scoring,
-                                         const DecompositionAgreement* agreement) {
+                                         const DecompositionAgreement* agreement,
+                                         const std::vector<ExactRegion>* cells,
+                                         const ColumnRobustness* columns) {
   nlohmann::ordered_json out;
   ScoringModel searched = scoring;
   searched.x = ScoreRange{d.mismatchFrom, d.mismatchTo};
@@ -122,6 +141,20 @@ nlohmann::ordered_json DecompositionJson(const CDecomposition& d, const ScoringM
       edges.push_back({ShortestDecimalOf(e.x1), ShortestDecimalOf(e.y1), ShortestDecimalOf(e.x2), ShortestDecimalOf(e.y2)});
     }
     polygon["edges"] = std::move(edges);
+    if (cells && static_cast<size_t>(i) < cells->size()) {
+      const ExactRegion& cell = (*cells)[static_cast<size_t>(i)];
+      polygon["number"] = i + 1;
+      nlohmann::ordered_json vertices = nlohmann::ordered_json::array();
+      for (const Point& v : cell.vertices) vertices.push_back({ShortestDecimalOf(v.x), ShortestDecimalOf(v.y)});
+      polygon["vertices"] = std::move(vertices);
+      polygon["area"] = cell.area;
+      polygon["share"] = cell.share;
+      if (!cell.alike.empty()) {
+        nlohmann::ordered_json alike = nlohmann::ordered_json::array();
+        for (const int j : cell.alike) alike.push_back(j + 1);
+        polygon["alike"] = std::move(alike);
+      }
+    }
     if (agreement && static_cast<size_t>(i) < agreement->regions.size()) {
       polygon["agreement"] = AgreementJson(agreement->regions[static_cast<size_t>(i)]);
     }
@@ -132,6 +165,7 @@ nlohmann::ordered_json DecompositionJson(const CDecomposition& d, const ScoringM
     out["reference"] = ReferenceJson(*agreement);
     out["agreement"] = AgreementSummaryJson(agreement->summary);
   }
+  if (columns) out["column_robustness"] = ColumnRobustnessJson(*columns);
   return out;
 }
 

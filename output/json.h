@@ -6,7 +6,9 @@
 #include <string>
 
 #include "agreement/agreement.h"
+#include "agreement/column_robustness.h"
 #include "decomposition/decomposition.h"
+#include "decomposition/exact_regions.h"
 #include "engine/alignment.h"
 #include "engine/errors.h"
 #include "engine/scoring_model.h"
@@ -37,10 +39,22 @@ nlohmann::ordered_json PointJson(double score, const CAlignment& record, const S
 // polygon), each polygon also gets its "agreement" (AgreementJson), and the
 // document ends with the "reference" (ReferenceJson) and the "agreement"
 // summary (AgreementSummaryJson); without one, nothing of them appears.
+// With the exact cells (one per polygon), each polygon also gets its
+// "number" (from 1), "vertices" ([x, y] counter-clockwise), "area", "share"
+// and, when some other polygon's alignment scores alike everywhere, "alike"
+// (their numbers). With the column robustness, the document ends with
+// "column_robustness" (ColumnRobustnessJson).
 // The ranges written are the decomposition's rectangle, named by the
 // model's plane.
 nlohmann::ordered_json DecompositionJson(const CDecomposition& decomposition, const ScoringModel& scoring,
-                                         const DecompositionAgreement* agreement = nullptr);
+                                         const DecompositionAgreement* agreement = nullptr,
+                                         const std::vector<ExactRegion>* cells = nullptr,
+                                         const ColumnRobustness* columns = nullptr);
+
+// {"columns": [[i, k, share], ...], "first": [[partner, share], ...],
+// "second": [...], "pairs": [[i, j, k, l, share], ...]}: positions from 1,
+// null for a gap or for no pair.
+nlohmann::ordered_json ColumnRobustnessJson(const ColumnRobustness& columns);
 
 // The scoring model as every stored form writes it: "mode" (its name) only
 // when it is not global, and "plane": [X, Y] (the names of its two scores)

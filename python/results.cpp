@@ -148,12 +148,19 @@ them, as the JSON writes them.)doc");
                             for (const Point& v : p.vertices) corners.append(py::make_tuple(Shortest(v.x), Shortest(v.y)));
                             return corners;
                           },
-                          "The corners (x, y) in order, counter-clockwise: the convex hull of the edges' ends, "
-                          "the outline the desktop view highlights.");
-  c.def_property_readonly("area", [](const Polygon& p) { return p.area; }, "The area of its corners' hull.");
+                          "The corners (x, y) in order, counter-clockwise: where its alignment scores at least as "
+                          "well as every other listed one, computed exactly, each corner then rounded to single "
+                          "precision (a corner shared with another polygon, or on a side of the rectangle, is "
+                          "the same point in each); the JSON's \"vertices\".");
+  c.def_property_readonly("area", [](const Polygon& p) { return p.area; },
+                          "The area of its exact outline (vertices), rounded once.");
   c.def_property_readonly("share", [](const Polygon& p) { return p.share; },
-                          "Its area over the rectangle's, from 0 to 1: the robustness figure of zenphal-cli batch "
-                          "for a point inside it.");
+                          "Its area over the rectangle's, from 0 to 1; the shares of all polygons add up to 1 "
+                          "(a group of alike polygons counted once). zenphal-cli batch's robustness figure is "
+                          "this share as the search's outline measures it (equal to a ten-thousandth or so).");
+  c.def_property_readonly("alike", [](const Polygon& p) { return p.alike; },
+                          "The numbers of the other polygons whose alignments score like this one at every point "
+                          "(they share its outline); usually empty.");
   c.def_property_readonly("agreement", [](const Polygon& p) { return p.agreement; },
                           "Its alignment's Agreement with the decomposition's reference; None without a reference.");
   c.def(
@@ -230,6 +237,32 @@ notebook shows it as its labelled picture.)doc");
   c.def_property_readonly("agreement", [](const Decomposition& d) { return d.agreement; },
                           "The AgreementSummary, where the optimal alignments agree best with the reference; None "
                           "without a reference.");
+  c.def_property_readonly(
+      "column_robustness",
+      [](const Decomposition& d) {
+        const ColumnRobustness& r = d.computation->Result().columns;
+        const auto position = [](int p) { return p < 0 ? py::object(py::none()) : py::object(py::int_(p + 1)); };
+        py::dict columns;
+        for (const auto& c : r.columns) columns[py::make_tuple(c.first + 1, c.second + 1)] = c.share;
+        const auto bases = [&](const std::vector<ColumnRobustness::Base>& list) {
+          py::list out;
+          for (const auto& b : list) out.append(py::make_tuple(position(b.partner), b.share));
+          return out;
+        };
+        py::list pairs;
+        for (const auto& p : r.pairs) pairs.append(py::make_tuple(p.i + 1, p.j + 1, position(p.k), position(p.l), p.share));
+        py::dict out;
+        out["columns"] = columns;
+        out["first"] = bases(r.first);
+        out["second"] = bases(r.second);
+        out["pairs"] = pairs;
+        return out;
+      },
+      "Which columns hold whatever the scores, as the JSON's \"column_robustness\" (positions from 1): "
+      "'columns' maps (i, k) to the share of the rectangle whose optimal alignment aligns base i of the first "
+      "structure with base k of the second; 'first' and 'second' give each base's most frequent partner (None: a "
+      "gap) and that share; 'pairs' each base pair (i, j) of the first with the pair (k, l) of the second it is "
+      "most often aligned with (None, None: never) and that share.");
   c.def_property_readonly("aligner_calls", [](const Decomposition& d) { return d.computation->Decomposition().AlignerCalls(); },
                           "The search's probes: the aligner calls it asked for.");
   c.def_property_readonly("incomplete", [](const Decomposition& d) { return d.computation->Decomposition().Incomplete(); },
@@ -342,14 +375,15 @@ void Decomposition::ListPolygons() {
   const CDecomposition& d = computation->Decomposition();
   const RunResult& result = computation->Result();
   for (int i = 0; i < d.PolygonCount(); ++i) {
-    const Region& region = result.regions.at(static_cast<size_t>(i));
+    const ExactRegion& cell = result.cells.at(static_cast<size_t>(i));
     auto p = std::make_shared<Polygon>();
     p->number = i + 1;
     p->of = d.PolygonCount();
     p->record = d.Polygon(i);
-    p->vertices = region.vertices;
-    p->area = region.area;
-    p->share = region.share;
+    p->vertices = cell.vertices;
+    p->area = cell.area;
+    p->share = cell.share;
+    for (const int j : cell.alike) p->alike.push_back(j + 1);
     if (const RegionAgreement* a = result.AgreementOf(i)) p->agreement = *a;
     p->computation = computation;
     polygons.push_back(std::move(p));

@@ -32,6 +32,7 @@ struct Polygon {
   std::vector<Point> vertices;
   double area = 0.0;
   double share = 0.0;
+  std::vector<int> alike;  // numbers of the polygons scoring alike everywhere
   std::optional<RegionAgreement> agreement;  // with the reference; none without one
   std::shared_ptr<const Computation> computation;  // for its scores
 };

@@ -189,3 +189,30 @@ int main(int argc, char** argv) {
   QGuiApplication app(argc, argv);
   return RUN_ALL_TESTS();
 }
+
+// The column-robustness picture: SVG or PNG by the suffix, the structures'
+// names and bases in it; any other suffix refused before any work.
+TEST(CliPictures, RobustnessPictureBySuffix) {
+  const std::string svg = TempPath("robust.svg"), png = TempPath("robust.png"), json = TempPath("robust.json");
+  const Result r = RunCli("decompose example:5 example:6 -q --robustness " + svg + " --json " + json);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const SvgContent content = ParseSvg(ReadFile(svg));
+  ASSERT_EQ(content.error, "");
+  ASSERT_FALSE(content.texts.empty());
+  EXPECT_EQ(content.texts[0], "Column robustness: where each base keeps its most frequent partner");
+  // One text per base (and per bracket): both sequences' letters are there.
+  const auto j = nlohmann::json::parse(ReadFile(json));
+  const size_t bases = j["column_robustness"]["first"].size() + j["column_robustness"]["second"].size();
+  EXPECT_GT(content.texts.size(), bases);
+  ASSERT_EQ(RunCli("decompose example:5 example:6 -q --robustness " + png).status, 0);
+  const QImage image(QString::fromStdString(png));
+  ASSERT_FALSE(image.isNull());
+  EXPECT_GT(image.width(), 400);
+
+  const std::string txt = TempPath("robust.txt"), json2 = TempPath("robust2.json");
+  const Result refused = RunCli("decompose example:5 example:6 -q --json " + json2 + " --robustness " + txt);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("--robustness " + txt + ": give a file name ending in .svg or .png"), std::string::npos)
+      << refused.err;
+  EXPECT_FALSE(std::filesystem::exists(json2));
+}

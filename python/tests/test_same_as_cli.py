@@ -86,23 +86,46 @@ def test_polygons_hold_what_the_json_holds():
         assert list(p.witness) == q["witness"]
         assert list(p.side_flags) == q["side_flags"]
         assert [list(e) for e in p.edges] == q["edges"]
+        assert q["number"] == number
+        assert [list(v) for v in p.vertices] == q["vertices"]
+        assert (p.area, p.share) == (q["area"], q["share"])
         assert p.score_at(*p.witness) == pytest.approx(d.align_at(*p.witness).score)
+    robustness = d.column_robustness
+    expected = document["column_robustness"]
+    assert robustness["columns"] == {(i, k): share for i, k, share in expected["columns"]}
+    assert [list(b) for b in robustness["first"]] == expected["first"]
+    assert [list(b) for b in robustness["second"]] == expected["second"]
+    assert [list(p) for p in robustness["pairs"]] == expected["pairs"]
 
 
 def test_vertices_are_the_counter_clockwise_outline_and_tile_the_rectangle():
     d = zenphal.decompose("example:3", "example:4", mismatch=(0, 10), gap=(0, 5))
-    total = 0.0
+    total = shares = 0.0
+    corners = set()
     for p in d.polygons:
         v = p.vertices
         assert len(v) >= 3
+        # The exact outline: each corner where the search's edges end, to
+        # the search's tolerance, and on the sides exactly.
         ends = {(e[0], e[1]) for e in p.edges} | {(e[2], e[3]) for e in p.edges}
-        assert set(v) <= ends
+        for x, y in v:
+            assert min(abs(x - a) + abs(y - b) for a, b in ends) < 1e-3
+            assert x in (0.0, 10.0) or min(x, 10 - x) > 1e-4
+            assert y in (0.0, 5.0) or min(y, 5 - y) > 1e-4
+        corners |= set(v)
         twice = sum(a[0] * b[1] - b[0] * a[1] for a, b in zip(v, v[1:] + v[:1]))
         assert twice > 0, "counter-clockwise"
         assert twice / 2 == pytest.approx(p.area, rel=1e-5)
-        assert p.share == pytest.approx(p.area / 50)
+        assert p.share == pytest.approx(p.area / 50, rel=1e-12)
+        assert p.alike == []
         total += p.area
-    assert total == pytest.approx(50, rel=1e-4)
+        shares += p.share
+    assert total == pytest.approx(50, rel=1e-12)
+    assert shares == pytest.approx(1, abs=1e-12)
+    # A corner shared by regions is the same point in each.
+    for a in corners:
+        for b in corners:
+            assert a == b or abs(a[0] - b[0]) + abs(a[1] - b[1]) > 1e-4
 
 
 # Each picture option as the command line's option of the same name; the

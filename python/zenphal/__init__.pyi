@@ -1,6 +1,6 @@
 """Zenphal: parametric alignment of two RNA secondary structures."""
 import os
-from typing import Callable, Iterable, Literal, Optional, Sequence, Union
+from typing import Any, Callable, Iterable, Literal, Optional, Sequence, Union
 
 __version__: str
 
@@ -176,12 +176,15 @@ class Polygon:
     def edges(self) -> list[tuple[float, float, float, float]]: ...
     @property
     def vertices(self) -> list[tuple[float, float]]:
-        """The corners, counter-clockwise."""
+        """The corners of its exact outline, counter-clockwise (shared corners equal)."""
     @property
     def area(self) -> float: ...
     @property
     def share(self) -> float:
-        """Its area over the rectangle's, from 0 to 1."""
+        """Its area over the rectangle's, from 0 to 1; all shares add up to 1."""
+    @property
+    def alike(self) -> list[int]:
+        """The numbers of the other polygons scoring like this one everywhere."""
     @property
     def agreement(self) -> Optional[Agreement]:
         """Its alignment's agreement with the reference; None without a reference."""
@@ -223,6 +226,9 @@ class Decomposition:
     @property
     def agreement(self) -> Optional[AgreementSummary]:
         """Where they agree best with it; None without a reference."""
+    @property
+    def column_robustness(self) -> dict[str, Any]:
+        """Which columns hold whatever the scores (the JSON's "column_robustness", positions from 1)."""
     @property
     def aligner_calls(self) -> int: ...
     @property
