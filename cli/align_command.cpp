@@ -10,6 +10,7 @@
 #include "cli/interrupts.h"
 #include "computation/computation.h"
 #include "computation/outputs.h"
+#include "output/file_writer.h"
 
 namespace zenphal::cli {
 namespace {
@@ -66,13 +67,25 @@ int RunAlign(const AlignOptions& o) {
   const auto [xText, yText] = SplitPair(InputField::kPointMismatch, o.at);
   const float x = ReadScore(InputField::kPointMismatch, xText);
   const float y = ReadScore(InputField::kPointGap, yText);
-  Computation computation(ReadInput(o.input, nullptr, true));
+  std::vector<std::string> inputs;
+  Computation computation(ReadInput(o.input, &inputs, true));
+  std::optional<AlignmentFormat> alignmentFormat;
+  if (!o.alignmentFile.empty()) {
+    alignmentFormat = AlignmentFormatOfOutput("--alignment", o.alignmentFile, o.alignmentFormat);
+    CheckOutputsApart({{"--alignment", o.alignmentFile}}, inputs);
+    CheckCanWrite(o.alignmentFile);
+  }
   computation.SetCancelFlag(InterruptFlag());
   PointResult point;
   {
     const ElapsedLine line(o.input.quiet < 1 && (o.progress || isatty(STDERR_FILENO) != 0),
                            computation.First().length, computation.Second().length);
     point = computation.AlignAt(x, y);
+  }
+  if (alignmentFormat) {
+    const std::string text = PointAlignmentText(computation, point, *alignmentFormat);
+    ThrowIfInterrupted();
+    WriteFileAtomically(o.alignmentFile, text);
   }
   // The report's last line ends as every other.
   WriteStdout(o.json ? PointJsonText(point, computation.Input().scoring) : WithLineEnds(PointReportText(computation, point) + "\r\n", o.input.lineEnds));

@@ -61,6 +61,10 @@ int RunDecompose(const DecomposeOptions& o) {
   if (!o.svgFile.empty() || !o.pngFile.empty()) {
     CheckPicturesAvailable(o.pngFile.empty() ? "--svg" : o.svgFile.empty() ? "--png" : "--svg and --png");
   }
+  std::optional<AlignmentFormat> alignmentFormat;
+  if (!o.alignmentsFile.empty()) {
+    alignmentFormat = AlignmentFormatOfOutput("--alignments", o.alignmentsFile, o.alignmentFormat);
+  }
   std::vector<std::string> inputs;
   Computation computation(ReadInput(o.input, &inputs));
   if (o.colourByAgreement && !computation.Input().reference) {
@@ -68,12 +72,16 @@ int RunDecompose(const DecomposeOptions& o) {
                      " have no reference alignment (they are not members of one Stockholm alignment); name a "
                      "Stockholm file that holds both with --reference FILE.sto");
   }
-  CheckOutputsApart({{"--report", o.reportFile}, {"--json", o.jsonFile}, {"--svg", o.svgFile}, {"--png", o.pngFile}},
+  CheckOutputsApart({{"--report", o.reportFile},
+                     {"--json", o.jsonFile},
+                     {"--svg", o.svgFile},
+                     {"--png", o.pngFile},
+                     {"--alignments", o.alignmentsFile}},
                     inputs);
   computation.SetCancelFlag(InterruptFlag());
   // Every output file before the work, so that a path that cannot be
   // written is reported at once.
-  for (const std::string* file : {&o.jsonFile, &o.svgFile, &o.pngFile, &o.reportFile}) {
+  for (const std::string* file : {&o.jsonFile, &o.svgFile, &o.pngFile, &o.reportFile, &o.alignmentsFile}) {
     if (!file->empty()) CheckCanWrite(*file);
   }
 
@@ -96,6 +104,7 @@ int RunDecompose(const DecomposeOptions& o) {
   if (!o.jsonFile.empty()) outputs.Stage(o.jsonFile, DecompositionJsonText(computation, agreement ? &*agreement : nullptr));
   StageDecompositionPictures(outputs, computation.Decomposition(), computation.Result().regions, o.svgFile, o.pngFile, picture);
   if (!o.reportFile.empty()) outputs.Stage(o.reportFile, report);
+  if (alignmentFormat) outputs.Stage(o.alignmentsFile, AllAlignmentsFormatText(computation, *alignmentFormat));
   ThrowIfInterrupted();  // nothing has been replaced yet
   outputs.Commit();      // interrupts wait until every file is in place
   if (InterruptFlag()->load()) return InterruptedExitStatus();

@@ -6,6 +6,7 @@
 
 #include "agreement/agreement.h"
 #include "computation/computation.h"
+#include "output/alignment_formats.h"
 
 namespace zenphal {
 
@@ -23,5 +24,18 @@ std::string AllAlignmentsText(const Computation& computation);
 std::string DecompositionJsonText(const Computation& computation);
 // The same with the given agreement (null: none).
 std::string DecompositionJsonText(const Computation& computation, const DecompositionAgreement* agreement);
+
+// A structure's name as the outputs give it: its own name where its file or
+// the example table gives one (a FASTA or dot-bracket header, a CT title, a
+// Stockholm member), else the label it was given by (the operand).
+std::string StructureName(const StructureSource& source);
+
+// The alignment at a point in a standard alignment format, its rows named
+// after the structures (StructureName), with a line saying where it is
+// optimal and its score there. Throws InputError (AlignmentText).
+std::string PointAlignmentText(const Computation& computation, const PointResult& point, AlignmentFormat format);
+// Every optimal alignment of the last run, one block per polygon titled
+// "region-K" (K its number in the report), in a standard alignment format.
+std::string AllAlignmentsFormatText(const Computation& computation, AlignmentFormat format);
 
 }  // namespace zenphal
