@@ -64,19 +64,24 @@ std::string Shortest(double value) {
 }  // namespace
 
 std::string PointAlignmentText(const Computation& c, const PointResult& point, AlignmentFormat format) {
-  AlignmentBlock block;
-  block.rows = &point.record.rows;
-  block.description = "optimal at " + PointScoresText(c.Input().scoring, point.x, point.y) + "; score " +
-                      Shortest(point.score);
-  return AlignmentText(format, {StructureName(c.Input().first), &c.First()},
-                       {StructureName(c.Input().second), &c.Second()}, {block});
+  return PointAlignmentText({StructureName(c.Input().first), &c.First()},
+                            {StructureName(c.Input().second), &c.Second()}, c.Input().scoring, point, format);
 }
 
-std::string AllAlignmentsFormatText(const Computation& c, AlignmentFormat format) {
+std::string PointAlignmentText(const AlignmentMember& first, const AlignmentMember& second,
+                               const ScoringModel& scoring, const PointResult& point, AlignmentFormat format) {
+  AlignmentBlock block;
+  block.rows = &point.record.rows;
+  block.description = "optimal at " + PointScoresText(scoring, point.x, point.y) + "; score " + Shortest(point.score);
+  return AlignmentText(format, first, second, {block});
+}
+
+std::string AllAlignmentsFormatText(const Computation& c, AlignmentFormat format, std::optional<int> polygon) {
   const CDecomposition& d = c.Decomposition();
   std::vector<AlignmentBlock> blocks;
   blocks.reserve(static_cast<size_t>(d.PolygonCount()));
   for (int i = 0; i < d.PolygonCount(); ++i) {
+    if (polygon && *polygon != i) continue;
     const PolygonRecord& p = d.Polygon(i);
     AlignmentBlock block;
     block.rows = &p.rows;

@@ -2,6 +2,7 @@
 // What a computation gives its users: the report texts (lines end with CR LF,
 // byte for byte what the dialogs show and save) and the JSON texts of
 // zenphal-cli.
+#include <optional>
 #include <string>
 
 #include "agreement/agreement.h"
@@ -34,8 +35,14 @@ std::string StructureName(const StructureSource& source);
 // after the structures (StructureName), with a line saying where it is
 // optimal and its score there. Throws InputError (AlignmentText).
 std::string PointAlignmentText(const Computation& computation, const PointResult& point, AlignmentFormat format);
+// The same for the given structures (AlignmentMember: the names and
+// structures of the rows) and the scoring model the point is on.
+std::string PointAlignmentText(const AlignmentMember& first, const AlignmentMember& second,
+                               const ScoringModel& scoring, const PointResult& point, AlignmentFormat format);
 // Every optimal alignment of the last run, one block per polygon titled
-// "region-K" (K its number in the report), in a standard alignment format.
-std::string AllAlignmentsFormatText(const Computation& computation, AlignmentFormat format);
+// "region-K" (K its number in the report), in a standard alignment format;
+// with polygon (from 0) given, that polygon's block alone.
+std::string AllAlignmentsFormatText(const Computation& computation, AlignmentFormat format,
+                                    std::optional<int> polygon = std::nullopt);
 
 }  // namespace zenphal
