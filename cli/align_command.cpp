@@ -88,7 +88,7 @@ int RunAlign(const AlignOptions& o) {
     WriteFileAtomically(o.alignmentFile, text);
   }
   // The report's last line ends as every other.
-  WriteStdout(o.json ? PointJsonText(point, computation.Input().scoring) : WithLineEnds(PointReportText(computation, point) + "\r\n", o.input.lineEnds));
+  WriteStdout(o.json ? PointJsonText(point, computation.Input().scoring, StructureNames(computation)) : WithLineEnds(PointReportText(computation, point) + "\r\n", o.input.lineEnds));
   return 0;
 }
 

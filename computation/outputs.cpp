@@ -28,8 +28,22 @@ std::string DecompositionJsonText(const Computation& c) {
   return DecompositionJsonText(c, agreement ? &*agreement : nullptr);
 }
 
+std::string PointJsonText(const PointResult& point, const ScoringModel& model,
+                          const std::pair<std::string, std::string>& names) {
+  nlohmann::ordered_json out = PointJson(point.score, point.record, model, point.x, point.y);
+  out["names"] = {names.first, names.second};
+  return JsonText(out, 2);
+}
+
+std::pair<std::string, std::string> StructureNames(const Computation& c) {
+  return {StructureName(c.Input().first), StructureName(c.Input().second)};
+}
+
 std::string DecompositionJsonText(const Computation& c, const DecompositionAgreement* agreement) {
-  return JsonText(DecompositionJson(c.Decomposition(), c.Input().scoring, agreement), 1);
+  nlohmann::ordered_json out = DecompositionJson(c.Decomposition(), c.Input().scoring, agreement);
+  const auto [first, second] = StructureNames(c);
+  out["names"] = {first, second};
+  return JsonText(out, 1);
 }
 
 std::string StructureName(const StructureSource& source) { return source.name.empty() ? source.label : source.name; }

@@ -4,6 +4,7 @@
 // zenphal-cli.
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "agreement/agreement.h"
 #include "computation/computation.h"
@@ -17,11 +18,17 @@ std::string PointReportText(const Computation& computation, const PointResult& p
 std::string PointJsonText(const PointResult& point);
 // The same naming a plane other than mismatch x gap ("plane", "scores").
 std::string PointJsonText(const PointResult& point, const ScoringModel& model);
+// The same ending with the two structures' "names" (StructureName), as
+// zenphal-cli align --json prints it.
+std::string PointJsonText(const PointResult& point, const ScoringModel& model,
+                          const std::pair<std::string, std::string>& names);
+// A computation's two structure names (StructureName).
+std::pair<std::string, std::string> StructureNames(const Computation& computation);
 // The report of every optimal alignment of the last run.
 std::string AllAlignmentsText(const Computation& computation);
 // The last run's decomposition as JSON, indented by 1; with every polygon's
 // agreement (the run's, Result().agreement) when the input has a reference
-// alignment.
+// alignment; the two structures' "names" (StructureName) last.
 std::string DecompositionJsonText(const Computation& computation);
 // The same with the given agreement (null: none).
 std::string DecompositionJsonText(const Computation& computation, const DecompositionAgreement* agreement);

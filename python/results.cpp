@@ -70,11 +70,15 @@ Returned by align() and Decomposition.align_at(); the same alignment as
   c.def_property_readonly("bottom",
                           [](const Alignment& a) { return BaseText(a.point.record.rows.BottomInReadingOrder()); },
                           "The second structure's row, '_' for a gap.");
+  c.def_property_readonly("names", [](const Alignment& a) { return py::make_tuple(Utf8Text(a.firstName), Utf8Text(a.secondName)); },
+                          "The two structures' names: each one's own (a FASTA or dot-bracket header, a CT title, a "
+                          "Stockholm member, an example's name), else the file operand it was read from.");
   c.def_property_readonly("x", [](const Alignment& a) { return Shortest(a.point.x); }, "The point's x: the mismatch score, or the plane's x score.");
   c.def_property_readonly("y", [](const Alignment& a) { return Shortest(a.point.y); }, "The point's y: the gap score, or the plane's y score.");
   c.def("report", [](const Alignment& a) { return BaseText(a.report); },
         "The report the desktop's Result dialog shows and zenphal-cli align prints (lines end with CR LF).");
-  c.def("to_json", [](const Alignment& a) { return Utf8Text(PointJsonText(a.point, a.scoring)); },
+  c.def("to_json",
+        [](const Alignment& a) { return Utf8Text(PointJsonText(a.point, a.scoring, {a.firstName, a.secondName})); },
         "The JSON text zenphal-cli align --json prints.");
   for (const auto& [method, format, doc] :
        {std::tuple{"to_stockholm", AlignmentFormat::kStockholm,

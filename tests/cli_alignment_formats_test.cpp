@@ -98,7 +98,7 @@ TEST(CliAlignmentFormats, DecomposeWritesOneBlockPerRegion) {
   }
   EXPECT_EQ(blocks, reported);
   EXPECT_GT(blocks, 1);
-  EXPECT_NE(ReadFile(fa).find(">example:6 region-" + std::to_string(blocks) + " one of "), std::string::npos)
+  EXPECT_NE(ReadFile(fa).find(">Leu_gene_tRNA region-" + std::to_string(blocks) + " one of "), std::string::npos)
       << ReadFile(fa).substr(0, 400);
 }
 

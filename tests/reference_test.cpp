@@ -125,6 +125,13 @@ TEST_F(Reference, AnotherFileHoldsTheMembersByNameOrByBases) {
                                                         LoadStructureSource(file + "#y"));
   EXPECT_EQ(named.member2, "y");
   EXPECT_EQ(named.file, copy);
+  // A name from another format (here a dot-bracket header) that happens to
+  // be another member's: the bases decide.
+  const std::string misnamed = Write("misnamed.dbn", ">b\nGGAAACC\n((...))\n");
+  const PairwiseReference byBases = FindPairwiseReference(ReadReferenceFile(file + "#first"),
+                                                          LoadStructureSource(misnamed), LoadStructureSource(dbnB));
+  EXPECT_EQ(byBases.member1, "a");
+  EXPECT_EQ(byBases.member2, "b");
 
   const auto refused = [&](const std::string& operand, const std::string& a, const std::string& b) {
     return MessageOf([&] { FindPairwiseReference(ReadReferenceFile(operand), LoadStructureSource(a), LoadStructureSource(b)); });

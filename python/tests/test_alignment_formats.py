@@ -2,6 +2,7 @@
 texts as zenphal-cli writes, and aligned FASTA and Clustal read by
 Biopython's AlignIO (python3-biopython; scripts/setup.sh installs it)."""
 import io
+import json
 
 import pytest
 
@@ -72,3 +73,20 @@ def test_biopython_reads_the_stockholm():
     first = alignment[0].letter_annotations["secondary_structure"]
     assert len(first) == alignment.get_alignment_length()
     assert "A" in first and "a" in first  # the pseudoknot, in letters
+
+
+def test_names_come_from_headers_titles_members_and_the_example_table():
+    pair = (EXAMPLES / "yeast-trna.dbn", f"{EXAMPLES}/trnas.ct#2")
+    assert [zenphal.Structure.read(p).name for p in pair] == ["yeast tRNA", "Leu gene tRNA"]
+    a = zenphal.align(*pair, at=(1, 1))
+    assert a.names == ("yeast tRNA", "Leu gene tRNA")
+    assert json.loads(a.to_json())["names"] == ["yeast tRNA", "Leu gene tRNA"]
+    # The rows of the formats, one word each.
+    assert a.to_fasta().startswith(">yeast_tRNA ")
+    assert zenphal.align("example:5", "example:6", at=(1, 1)).names == ("yeast tRNA", "Leu gene tRNA")
+    # A file that names none is named by its operand.
+    bpseq = EXAMPLES / "yeast-trna.bpseq"
+    assert zenphal.align(bpseq, "example:6", at=(1, 1)).names == (str(bpseq), "Leu gene tRNA")
+    d = zenphal.decompose(f"{EXAMPLES}/trnas.sto#1", EXAMPLES / "yeast-trna.dbn")
+    assert json.loads(d.to_json())["names"] == ["yeast_tRNA-Phe/1-76", "yeast tRNA"]
+    assert (d.first.name, d.second.name) == ("yeast_tRNA-Phe/1-76", "yeast tRNA")

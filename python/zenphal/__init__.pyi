@@ -87,6 +87,9 @@ class Alignment:
     def bottom(self) -> str:
         """The second structure's row, '_' for a gap."""
     @property
+    def names(self) -> tuple[str, str]:
+        """The two structures' names (a header's, a CT title's, a member's, an example's; else the operand)."""
+    @property
     def x(self) -> float: ...
     @property
     def y(self) -> float: ...
