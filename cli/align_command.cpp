@@ -88,7 +88,18 @@ int RunAlign(const AlignOptions& o) {
     WriteFileAtomically(o.alignmentFile, text);
   }
   // The report's last line ends as every other.
-  WriteStdout(o.json ? PointJsonText(point, computation.Input().scoring, StructureNames(computation)) : WithLineEnds(PointReportText(computation, point) + "\r\n", o.input.lineEnds));
+  if (o.json) {
+    WriteStdout(PointJsonText(point, computation.Input().scoring, StructureNames(computation)));
+    return 0;
+  }
+  std::string text = PointReportText(computation, point) + "\r\n";
+  if (o.showStructures) {
+    // After the report, its lines ending as the report's.
+    std::string shown = PointAnnotatedText(computation, point);
+    for (size_t at = shown.find('\n'); at != std::string::npos; at = shown.find('\n', at + 2)) shown.insert(at, "\r");
+    text += "\r\n" + shown;
+  }
+  WriteStdout(WithLineEnds(std::move(text), o.input.lineEnds));
   return 0;
 }
 

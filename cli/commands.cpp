@@ -189,7 +189,11 @@ void Commands::Register(CLI::App& app) {
                  "Mismatch score, when it is off the --plane");
   AddScoreOption(align_, alignOptions_.input.scores, ScoreKind::kGap, "Gap score, when it is off the --plane");
   AddPlaneOption(align_, alignOptions_.input.scores);
-  align_->add_flag("--json", alignOptions_.json, "Print one JSON object instead of the report");
+  CLI::Option* json = align_->add_flag("--json", alignOptions_.json, "Print one JSON object instead of the report");
+  align_->add_flag("--show-structures", alignOptions_.showStructures,
+                   "After the report, print the score at the point and the two rows beside their structures in "
+                   "dot-bracket, in blocks of 60 columns, each line led by its structure's name")
+      ->excludes(json);
   CLI::Option* alignment = align_->add_option("--alignment", alignOptions_.alignmentFile,
                      "Also write the alignment to FILE in a standard alignment format, named by its extension: "
                      ".sto or .stk (Stockholm, with each structure and the pairs both rows share), .fa, .fasta, "

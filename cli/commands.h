@@ -30,6 +30,7 @@ struct AlignOptions {
   InputOptions input;
   std::string at;
   bool json = false;
+  bool showStructures = false;  // the rows beside their structures after the report
   std::string alignmentFile;    // --alignment: the alignment in a standard format
   std::string alignmentFormat;  // --alignment-format; empty: from the file's extension
   bool progress = false;  // the elapsed time on stderr even when it is no terminal

@@ -90,6 +90,17 @@ std::string PointAlignmentText(const AlignmentMember& first, const AlignmentMemb
   return AlignmentText(format, first, second, {block});
 }
 
+std::string PointAnnotatedText(const AlignmentMember& first, const AlignmentMember& second,
+                               const ScoringModel& scoring, const PointResult& point) {
+  return "Score at " + PointScoresText(scoring, point.x, point.y) + ": " + Shortest(point.score) + "\n\n" +
+         AnnotatedAlignmentText(first, second, point.record.rows);
+}
+
+std::string PointAnnotatedText(const Computation& c, const PointResult& point) {
+  return PointAnnotatedText({StructureName(c.Input().first), &c.First()},
+                            {StructureName(c.Input().second), &c.Second()}, c.Input().scoring, point);
+}
+
 std::string AllAlignmentsFormatText(const Computation& c, AlignmentFormat format, std::optional<int> polygon) {
   const CDecomposition& d = c.Decomposition();
   std::vector<AlignmentBlock> blocks;

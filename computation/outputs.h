@@ -46,6 +46,13 @@ std::string PointAlignmentText(const Computation& computation, const PointResult
 // structures of the rows) and the scoring model the point is on.
 std::string PointAlignmentText(const AlignmentMember& first, const AlignmentMember& second,
                                const ScoringModel& scoring, const PointResult& point, AlignmentFormat format);
+// The alignment at a point for reading (AnnotatedAlignmentText: the rows
+// with their structures in dot-bracket, led by their names), after a line
+// with its score there: "Score at mismatch 1, gap 1 (match 1, indel 0.5):
+// -26". Lines end with LF.
+std::string PointAnnotatedText(const AlignmentMember& first, const AlignmentMember& second,
+                               const ScoringModel& scoring, const PointResult& point);
+std::string PointAnnotatedText(const Computation& computation, const PointResult& point);
 // Every optimal alignment of the last run, one block per polygon titled
 // "region-K" (K its number in the report), in a standard alignment format;
 // with polygon (from 0) given, that polygon's block alone.

@@ -200,14 +200,15 @@ std::pair<std::string, std::string> AlignmentRowNames(std::string_view first, st
   return names;
 }
 
-std::string WussLine(const std::vector<int>& partner) {
-  std::string line(partner.size(), '.');
-  // Pairs by their left ends; each goes to the first kind of bracket in
-  // which it crosses no pair: with the pairs of a kind opened and not yet
-  // closed on a stack, innermost on top, it fits when that top closes after it.
+namespace {
+
+// Pairs by their left ends; each goes to the first kind of bracket in which
+// it crosses no pair: with the pairs of a kind opened and not yet closed on
+// a stack, innermost on top, it fits when that top closes after it.
+std::string BracketLine(const std::vector<int>& partner, std::string_view opening, std::string_view closing,
+                        char unpaired = '.') {
+  std::string line(partner.size(), unpaired);
   std::vector<std::vector<int>> open;  // per kind, the right ends of its open pairs
-  static constexpr std::string_view kOpen = "<ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  static constexpr std::string_view kClose = ">abcdefghijklmnopqrstuvwxyz";
   for (size_t i = 0; i < partner.size(); ++i) {
     const int j = partner[i];
     if (j <= static_cast<int>(i)) continue;
@@ -218,15 +219,57 @@ std::string WussLine(const std::vector<int>& partner) {
       while (!stack.empty() && stack.back() < static_cast<int>(i)) stack.pop_back();
       if (stack.empty() || stack.back() > j) break;
     }
-    if (kind >= kOpen.size()) {
-      throw InputError("the structure's pairs cross too often to be written in WUSS (more than " +
-                       std::to_string(kOpen.size()) + " kinds of brackets)");
+    if (kind >= opening.size()) {
+      throw InputError("the structure's pairs cross too often to be written with brackets (more than " +
+                       std::to_string(opening.size()) + " kinds)");
     }
     open[kind].push_back(j);
-    line[i] = kOpen[kind];
-    line[static_cast<size_t>(j)] = kClose[kind];
+    line[i] = opening[kind];
+    line[static_cast<size_t>(j)] = closing[kind];
   }
   return line;
+}
+
+}  // namespace
+
+std::string WussLine(const std::vector<int>& partner) {
+  return BracketLine(partner, "<ABCDEFGHIJKLMNOPQRSTUVWXYZ", ">abcdefghijklmnopqrstuvwxyz");
+}
+
+std::string AnnotatedAlignmentText(const AlignmentMember& first, const AlignmentMember& second,
+                                   const AlignedRows& rows, size_t width) {
+  const std::string firstName = first.name.empty() ? "RNA1" : first.name;
+  const std::string secondName = second.name.empty() ? "RNA2" : second.name;
+  const Row top = RowOf(rows.TopInReadingOrder(), first, firstName);
+  const Row bottom = RowOf(rows.BottomInReadingOrder(), second, secondName);
+  if (top.text.size() != bottom.text.size()) throw InputError("the alignment's rows differ in length");
+  static constexpr std::string_view kOpening = "([{<ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  static constexpr std::string_view kClosing = ")]}>abcdefghijklmnopqrstuvwxyz";
+  std::string topPairs = BracketLine(top.partner, kOpening, kClosing);
+  std::string bottomPairs = BracketLine(bottom.partner, kOpening, kClosing);
+  std::string marks(top.text.size(), ' ');
+  for (size_t c = 0; c < top.text.size(); ++c) {
+    if (top.text[c] == kGap) topPairs[c] = kGap;
+    if (bottom.text[c] == kGap) bottomPairs[c] = kGap;
+    if (top.text[c] != kGap && bottom.text[c] != kGap) marks[c] = top.text[c] == bottom.text[c] ? '|' : '.';
+  }
+  const size_t label = std::max(firstName.size(), secondName.size()) + 2;
+  if (width == 0) width = top.text.size();
+  std::string out;
+  for (size_t from = 0; from < top.text.size(); from += width) {
+    if (from > 0) out += "\n";
+    const auto line = [&](const std::string& name, const std::string& text) {
+      std::string l = Padded(name, label) + text.substr(from, width);
+      while (!l.empty() && l.back() == ' ') l.pop_back();
+      out += l + "\n";
+    };
+    line(firstName, topPairs);
+    line(firstName, top.text);
+    line("", marks);
+    line(secondName, bottom.text);
+    line(secondName, bottomPairs);
+  }
+  return out;
 }
 
 std::string AlignmentText(AlignmentFormat format, const AlignmentMember& first, const AlignmentMember& second,

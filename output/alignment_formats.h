@@ -73,4 +73,14 @@ std::string AlignmentText(AlignmentFormat format, const AlignmentMember& first, 
 // InputError beyond 26 letter pairs.
 std::string WussLine(const std::vector<int>& partner);
 
+// The alignment for reading, beside the structures: in blocks of width
+// columns (0: one block), the first structure's pairs in dot-bracket ("()",
+// then "[]", "{}", "<>" and the letter pairs for pairs that cross them), its
+// row, a line of '|' under matching columns and '.' under mismatching ones,
+// the second row and its pairs; each line led by its structure's name, '-'
+// for a gap in rows and pairs alike; lines end with LF. Throws InputError as
+// AlignmentText does.
+std::string AnnotatedAlignmentText(const AlignmentMember& first, const AlignmentMember& second,
+                                   const AlignedRows& rows, size_t width = 60);
+
 }  // namespace zenphal

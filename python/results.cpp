@@ -95,10 +95,25 @@ Returned by align() and Decomposition.align_at(); the same alignment as
         },
         doc);
   }
+  c.def(
+      "annotated",
+      [](const Alignment& a) {
+        return Utf8Text(PointAnnotatedText({a.firstName, a.first.get()}, {a.secondName, a.second.get()}, a.scoring,
+                                           a.point));
+      },
+      "The score at the point, then the two rows beside their structures in dot-bracket ('-' for gaps), a line "
+      "of '|' under matching and '.' under mismatching columns between them, each line led by its structure's "
+      "name, in blocks of 60 columns: what zenphal-cli align --show-structures prints after the report.");
   c.def("__repr__", [](const Alignment& a) {
-    return Utf8Text("<zenphal.Alignment at (" + ScoreTextOf(a.point.x) + ", " +
-                    ScoreTextOf(a.point.y) + "): score " + Decimal(a.point.score) + ", " +
-                    CountsText(a.point.record) + ">");
+    std::string text = "<zenphal.Alignment at (" + ScoreTextOf(a.point.x) + ", " + ScoreTextOf(a.point.y) +
+                       "): score " + Decimal(a.point.score) + ", " + CountsText(a.point.record) + ">";
+    // The rows beside their structures follow, where they can be shown.
+    try {
+      text += "\n" + AnnotatedAlignmentText({a.firstName, a.first.get()}, {a.secondName, a.second.get()},
+                                            a.point.record.rows);
+    } catch (const InputError&) {
+    }
+    return Utf8Text(text);
   });
 }
 

@@ -93,6 +93,34 @@ TEST(AlignmentFormats, ToyPairWrittenOutByHand) {
   EXPECT_NE(aln.find("\n\nCLUSTAL multiple sequence alignment by Zenphal, region-2\n"), std::string::npos) << aln;
 }
 
+TEST(AlignmentFormats, RowsBesideTheirStructuresForReading) {
+  const CRnaStructure one = Structure("GGAUCC", {{0, 5}, {1, 4}});
+  const CRnaStructure two = Structure("GGACC", {{0, 4}});
+  const AlignedRows rows = RowsOf("GGAUCC", "GGA_CC");
+  EXPECT_EQ(AnnotatedAlignmentText({"one", &one}, {"two", &two}, rows),
+            "one  ((..))\n"
+            "one  GGAUCC\n"
+            "     ||| ||\n"
+            "two  GGA-CC\n"
+            "two  (..-.)\n");
+  // In blocks; a mismatch marked '.', a pseudoknot's crossing pairs in [].
+  const CRnaStructure knot = Structure("GGAACCUU", {{0, 5}, {1, 4}, {2, 7}, {3, 6}});
+  const CRnaStructure plain = Structure("GCAACCUU", {});
+  const AlignedRows knotted = RowsOf("GGAACCUU", "GCAACCUU");
+  EXPECT_EQ(AnnotatedAlignmentText({"knot", &knot}, {"", &plain}, knotted, 5),
+            "knot  (([[)\n"
+            "knot  GGAAC\n"
+            "      |.|||\n"
+            "RNA2  GCAAC\n"
+            "RNA2  .....\n"
+            "\n"
+            "knot  )]]\n"
+            "knot  CUU\n"
+            "      |||\n"
+            "RNA2  CUU\n"
+            "RNA2  ...\n");
+}
+
 TEST(AlignmentFormats, ClustalWrapsAtSixtyColumns) {
   const std::string bases(130, 'A');
   const CRnaStructure one = Structure(bases, {}), two = Structure(bases, {});

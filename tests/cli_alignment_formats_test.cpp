@@ -50,6 +50,31 @@ TEST(CliAlignmentFormats, AlignWritesEachFormatBesideTheReport) {
   EXPECT_NE(sto.find("#=GC SS_cons"), std::string::npos);
 }
 
+TEST(CliAlignmentFormats, ShowStructuresAddsTheRowsBesideTheirStructuresAfterTheReport) {
+  const std::string pair = "align " + kExamples + "/yeast-trna.dbn example:6 --at 1,1";
+  const auto plain = RunCli(pair);
+  const auto shown = RunCli(pair + " --show-structures");
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  // The report as it is, then a blank line, the score and the blocks, every
+  // line ending as the report's.
+  ASSERT_EQ(shown.out.rfind(plain.out, 0), 0u);
+  const std::string added = shown.out.substr(plain.out.size());
+  EXPECT_EQ(added.rfind("\r\nScore at mismatch 1, gap 1 (match 1, indel 0.5): -26\r\n\r\n"
+                        "yeast tRNA     (((((((----..((((.......--.)))).((--(--((.......))--)))....-\r\n"
+                        "yeast tRNA     GCGGAUU----UAGCUCAGUUGGG--AGAGCGCC--A--GACUGAAAAUC--UGGAGGU-\r\n",
+                        0),
+            0u)
+      << added;
+  EXPECT_NE(added.find("\r\nLeu gene tRNA  ----CUUAGAGUGGCAGAGCCCGGACAUUGC---AAAAGGCCU-AAGCCCUUU----CUA\r\n"),
+            std::string::npos);
+  EXPECT_EQ(added.find('\n'), added.find("\r\n") + 1);
+  const auto lf = RunCli(pair + " --show-structures --line-ends lf");
+  EXPECT_EQ(lf.out.find('\r'), std::string::npos);
+  const auto json = RunCli(pair + " --show-structures --json");
+  EXPECT_EQ(json.status, 2);
+  EXPECT_NE(json.err.find("excludes"), std::string::npos) << json.err;
+}
+
 TEST(CliAlignmentFormats, FormatsAreNamedOrRefusedWithTheirExtensions) {
   const auto r = RunCli("align example:5 example:6 --at 1,1 --alignment " + TempPath("a.txt"));
   EXPECT_EQ(r.status, 2);

@@ -90,3 +90,17 @@ def test_names_come_from_headers_titles_members_and_the_example_table():
     d = zenphal.decompose(f"{EXAMPLES}/trnas.sto#1", EXAMPLES / "yeast-trna.dbn")
     assert json.loads(d.to_json())["names"] == ["yeast_tRNA-Phe/1-76", "yeast tRNA"]
     assert (d.first.name, d.second.name) == ("yeast_tRNA-Phe/1-76", "yeast tRNA")
+
+
+def test_the_rows_beside_their_structures():
+    pair = (EXAMPLES / "yeast-trna.dbn", "example:6")
+    a = zenphal.align(*pair, at=(1, 1))
+    shown = run_cli("align", *pair, "--at", "1,1", "--show-structures", "--line-ends", "lf")
+    assert shown.status == 0, shown.err
+    assert shown.out.decode().endswith("\n" + a.annotated())
+    assert a.annotated().startswith("Score at mismatch 1, gap 1 (match 1, indel 0.5): -26\n\nyeast tRNA     (((((((")
+    # The repr: its first line as before, then the rows beside their structures.
+    first, _, rest = repr(a).partition("\n")
+    assert first == "<zenphal.Alignment at (1, 1): score -26, match 32, mismatch 23, indel 40, gap 15>"
+    assert rest == a.annotated().split("\n\n", 1)[1]
+    assert "Leu gene tRNA  ----CUUAGAGUGGCAGAGCCCGGACAUUGC---AAAAGGCCU-AAGCCCUUU----CUA\n" in rest

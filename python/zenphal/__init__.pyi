@@ -97,6 +97,8 @@ class Alignment:
         """The Result dialog's report, as zenphal-cli align prints it (CR LF)."""
     def to_json(self) -> str:
         """The JSON zenphal-cli align --json prints."""
+    def annotated(self) -> str:
+        """The score at the point and the rows beside their structures in dot-bracket, led by their names."""
     def to_stockholm(self) -> str:
         """Stockholm: the rows under the structures' names, #=GR SS and #=GC SS_cons lines (WUSS), '-' gaps."""
     def to_fasta(self) -> str:
