@@ -167,10 +167,13 @@ TEST_F(Reference, StoredDocumentsKeepItAndOlderOnesOpenWithout) {
   EXPECT_NE(text.find("\"reference\": {"), std::string::npos);
   ComputationInput back = DocumentFromJson(text);
   back.first.label = back.second.label = "";
-  // Nor are where the structures were read: a document holds their bases
-  // and stem texts.
+  // Nor are where the structures were read: a document holds their bases,
+  // stem texts and names.
   ComputationInput stored = in;
-  for (StructureSource* s : {&stored.first, &stored.second}) *s = SourceOf(StructureFromTexts(s->bases, s->StemText()), "");
+  for (StructureSource* s : {&stored.first, &stored.second}) {
+    *s = SourceOf(StructureFromTexts(s->bases, s->StemText(), s->name), "");
+  }
+  EXPECT_EQ(back.first.name, "x");
   EXPECT_EQ(back, stored);
   // A document of an older version of the program: no reference.
   ComputationInput plain = in;
