@@ -575,7 +575,11 @@ void CZENPHView::OnViewAllAlignment() {
   const CZENPHDoc* doc = m_pDocument;
   const QString text = doc->HasComputation() ? ToQString(AllAlignmentsText(doc->GetComputation()))
                                              : QString::fromLatin1(kNothingComputedText);
-  CAllAlignmentDlg dialog(text, this);
+  CAllAlignmentDlg::AlignmentsText alignments;
+  if (doc->HasComputation()) {
+    alignments = [doc](AlignmentFormat format) { return AllAlignmentsFormatText(doc->GetComputation(), format); };
+  }
+  CAllAlignmentDlg dialog(text, this, std::move(alignments));
   dialog.exec();
 }
 

@@ -10,6 +10,7 @@
 #include "cli/interrupts.h"
 #include "computation/computation.h"
 #include "computation/outputs.h"
+#include "output/file_writer.h"
 
 namespace zenphal::cli {
 namespace {
@@ -66,7 +67,14 @@ int RunAlign(const AlignOptions& o) {
   const auto [xText, yText] = SplitPair(InputField::kPointMismatch, o.at);
   const float x = ReadScore(InputField::kPointMismatch, xText);
   const float y = ReadScore(InputField::kPointGap, yText);
-  Computation computation(ReadInput(o.input, nullptr, true));
+  std::vector<std::string> inputs;
+  Computation computation(ReadInput(o.input, &inputs, true));
+  std::optional<AlignmentFormat> alignmentFormat;
+  if (!o.alignmentFile.empty()) {
+    alignmentFormat = AlignmentFormatOfOutput("--alignment", o.alignmentFile, o.alignmentFormat);
+    CheckOutputsApart({{"--alignment", o.alignmentFile}}, inputs);
+    CheckCanWrite(o.alignmentFile);
+  }
   computation.SetCancelFlag(InterruptFlag());
   PointResult point;
   {
@@ -74,8 +82,24 @@ int RunAlign(const AlignOptions& o) {
                            computation.First().length, computation.Second().length);
     point = computation.AlignAt(x, y);
   }
+  if (alignmentFormat) {
+    const std::string text = PointAlignmentText(computation, point, *alignmentFormat);
+    ThrowIfInterrupted();
+    WriteFileAtomically(o.alignmentFile, text);
+  }
   // The report's last line ends as every other.
-  WriteStdout(o.json ? PointJsonText(point, computation.Input().scoring) : WithLineEnds(PointReportText(computation, point) + "\r\n", o.input.lineEnds));
+  if (o.json) {
+    WriteStdout(PointJsonText(point, computation.Input().scoring, StructureNames(computation)));
+    return 0;
+  }
+  std::string text = PointReportText(computation, point) + "\r\n";
+  if (o.showStructures) {
+    // After the report, its lines ending as the report's.
+    std::string shown = PointAnnotatedText(computation, point);
+    for (size_t at = shown.find('\n'); at != std::string::npos; at = shown.find('\n', at + 2)) shown.insert(at, "\r");
+    text += "\r\n" + shown;
+  }
+  WriteStdout(WithLineEnds(std::move(text), o.input.lineEnds));
   return 0;
 }
 

@@ -166,6 +166,29 @@ void AddLineEndsOption(CLI::App* command, LineEnds& ends) {
       ->option_text("lf|crlf");
 }
 
+namespace {
+
+void AddAlignmentFormatOption(CLI::App* command, std::string& format, CLI::Option* file) {
+  command->add_option("--alignment-format", format,
+                      "The format of " + file->get_name() + " whatever its extension: stockholm, fasta or clustal")
+      ->check(CLI::IsMember({"stockholm", "fasta", "clustal"}))
+      ->option_text("FORMAT")
+      ->needs(file);
+}
+
+}  // namespace
+
+AlignmentFormat AlignmentFormatOfOutput(const std::string& option, const std::string& path,
+                                        const std::string& formatName) {
+  if (!formatName.empty()) {
+    if (const auto format = AlignmentFormatFromName(formatName)) return *format;
+    throw InputError("--alignment-format: '" + formatName + "' is not one of stockholm, fasta, clustal");
+  }
+  if (const auto format = AlignmentFormatOfPath(path)) return *format;
+  throw InputError(option + " " + path + ": the file name ends in no alignment format's extension; use one of " +
+                   AlignmentFormatList() + ", or name the format with --alignment-format");
+}
+
 void Commands::Register(CLI::App& app) {
   examples_ = app.add_subcommand("examples", "List the built-in example structures (number, name, length, stems)");
 
@@ -177,7 +200,17 @@ void Commands::Register(CLI::App& app) {
   AddScoreOption(align_, alignOptions_.input.scores, ScoreKind::kGap, "Gap score, when it is off the --plane");
   AddPlaneOption(align_, alignOptions_.input.scores);
   AddEndsOption(align_, alignOptions_.input.scores);
-  align_->add_flag("--json", alignOptions_.json, "Print one JSON object instead of the report");
+  CLI::Option* json = align_->add_flag("--json", alignOptions_.json, "Print one JSON object instead of the report");
+  align_->add_flag("--show-structures", alignOptions_.showStructures,
+                   "After the report, print the score at the point and the two rows beside their structures in "
+                   "dot-bracket, in blocks of 60 columns, each line led by its structure's name")
+      ->excludes(json);
+  CLI::Option* alignment = align_->add_option("--alignment", alignOptions_.alignmentFile,
+                     "Also write the alignment to FILE in a standard alignment format, named by its extension: "
+                     ".sto or .stk (Stockholm, with each structure and the pairs both rows share), .fa, .fasta, "
+                     ".afa or .fas (aligned FASTA), .aln or .clustal (Clustal)")
+      ->check(kOutputFile);
+  AddAlignmentFormatOption(align_, alignOptions_.alignmentFormat, alignment);
   align_->add_flag("--progress", alignOptions_.progress,
                    "Show the time spent so far on stderr while aligning (shown anyway when stderr is a terminal)");
   AddFormatOption(align_, alignOptions_.input.format);
@@ -202,6 +235,12 @@ void Commands::Register(CLI::App& app) {
                          "Also write the column-robustness picture to FILE (.svg or .png): each base coloured by the "
                          "share of the rectangle where it keeps its most frequent partner")
       ->check(kOutputFile);
+  CLI::Option* alignments = decompose_->add_option("--alignments", d.alignmentsFile,
+                         "Also write every region's alignment to FILE in a standard alignment format, one block per "
+                         "region titled region-K (K its number in the report), the format named by the extension as "
+                         "for align --alignment")
+      ->check(kOutputFile);
+  AddAlignmentFormatOption(decompose_, d.alignmentFormat, alignments);
   decompose_->add_flag("--label", d.labels,
                        "Number the polygons in the picture (as in the report) and write the range values at the "
                        "rectangle's corners");

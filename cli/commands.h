@@ -10,6 +10,7 @@
 #include "cli/batch_command.h"
 #include "cli/score_options.h"
 #include "computation/input.h"
+#include "output/alignment_formats.h"
 #include "output/reports.h"
 
 namespace zenphal::cli {
@@ -29,6 +30,9 @@ struct AlignOptions {
   InputOptions input;
   std::string at;
   bool json = false;
+  bool showStructures = false;  // the rows beside their structures after the report
+  std::string alignmentFile;    // --alignment: the alignment in a standard format
+  std::string alignmentFormat;  // --alignment-format; empty: from the file's extension
   bool progress = false;  // the elapsed time on stderr even when it is no terminal
 };
 
@@ -41,6 +45,8 @@ struct DecomposeOptions {
   bool colourRegions = false;    // the pictures' regions in Okabe-Ito colours
   bool axisValues = false;       // the pictures' axis values
   bool colourByAgreement = false;  // the pictures' regions on the agreement scale
+  std::string alignmentsFile;    // --alignments: every region's alignment in a standard format
+  std::string alignmentFormat;   // --alignment-format; empty: from the file's extension
 };
 
 int RunExamples();
@@ -86,6 +92,12 @@ std::string OptionOf(InputField field);
 void AddQuietOption(CLI::App* command, int& quiet, const std::string& what);
 // --line-ends lf|crlf for the command's text outputs.
 void AddLineEndsOption(CLI::App* command, LineEnds& ends);
+
+// The alignment format of an output file: the one formatName names when
+// given, else the one the file's extension names. Throws InputError naming
+// the option (and the known formats and extensions) when neither names one.
+AlignmentFormat AlignmentFormatOfOutput(const std::string& option, const std::string& path,
+                                        const std::string& formatName);
 
 // Writes text to stdout exactly; throws WriteError naming standard output.
 void WriteStdout(const std::string& text);

@@ -65,6 +65,10 @@ int RunDecompose(const DecomposeOptions& o) {
     CheckPicturesAvailable("--robustness");
     CheckRobustnessPath(o.robustnessFile);
   }
+  std::optional<AlignmentFormat> alignmentFormat;
+  if (!o.alignmentsFile.empty()) {
+    alignmentFormat = AlignmentFormatOfOutput("--alignments", o.alignmentsFile, o.alignmentFormat);
+  }
   std::vector<std::string> inputs;
   Computation computation(ReadInput(o.input, &inputs));
   if (o.colourByAgreement && !computation.Input().reference) {
@@ -72,13 +76,18 @@ int RunDecompose(const DecomposeOptions& o) {
                      " have no reference alignment (they are not members of one Stockholm alignment); name a "
                      "Stockholm file that holds both with --reference FILE.sto");
   }
-  CheckOutputsApart({{"--report", o.reportFile}, {"--json", o.jsonFile}, {"--svg", o.svgFile}, {"--png", o.pngFile},
-                     {"--robustness", o.robustnessFile}},
+  CheckOutputsApart({{"--report", o.reportFile},
+                     {"--json", o.jsonFile},
+                     {"--svg", o.svgFile},
+                     {"--png", o.pngFile},
+                     {"--robustness", o.robustnessFile},
+                     {"--alignments", o.alignmentsFile}},
                     inputs);
   computation.SetCancelFlag(InterruptFlag());
   // Every output file before the work, so that a path that cannot be
   // written is reported at once.
-  for (const std::string* file : {&o.jsonFile, &o.svgFile, &o.pngFile, &o.robustnessFile, &o.reportFile}) {
+  for (const std::string* file :
+       {&o.jsonFile, &o.svgFile, &o.pngFile, &o.robustnessFile, &o.reportFile, &o.alignmentsFile}) {
     if (!file->empty()) CheckCanWrite(*file);
   }
 
@@ -102,6 +111,7 @@ int RunDecompose(const DecomposeOptions& o) {
   StageDecompositionPictures(outputs, computation.Decomposition(), computation.Result().regions, o.svgFile, o.pngFile, picture);
   StageRobustnessPicture(outputs, computation, o.robustnessFile);
   if (!o.reportFile.empty()) outputs.Stage(o.reportFile, report);
+  if (alignmentFormat) outputs.Stage(o.alignmentsFile, AllAlignmentsFormatText(computation, *alignmentFormat));
   ThrowIfInterrupted();  // nothing has been replaced yet
   outputs.Commit();      // interrupts wait until every file is in place
   if (InterruptFlag()->load()) return InterruptedExitStatus();

@@ -58,7 +58,12 @@ void ReadStructure(const nlohmann::json& object, const char* name, SecondaryStru
   if (auto problem = StemTextProblem(stems)) {
     throw InputError(std::string("the field \"stems\" of \"") + name + "\": " + *problem);
   }
-  structure = StructureFromTexts(std::move(bases), std::move(stems));
+  std::string structureName;  // optional: written when the structure has a name
+  if (v.contains("name")) {
+    if (!v["name"].is_string()) throw InputError(std::string("the field \"name\" of \"") + name + "\" is not a text");
+    structureName = v["name"].get<std::string>();
+  }
+  structure = StructureFromTexts(std::move(bases), std::move(stems), std::move(structureName));
 }
 
 PairwiseReference ReferenceFromJson(const nlohmann::json& v) {
@@ -85,6 +90,8 @@ std::string DocumentToJson(const ComputationInput& in) {
   out["version"] = kVersion;
   out["rna1"] = {{"bases", in.first.bases}, {"stems", in.first.StemText()}};
   out["rna2"] = {{"bases", in.second.bases}, {"stems", in.second.StemText()}};
+  if (!in.first.name.empty()) out["rna1"]["name"] = in.first.name;
+  if (!in.second.name.empty()) out["rna2"]["name"] = in.second.name;
   PutScoringJson(out, in.scoring);
   if (in.reference) out["reference"] = PairwiseReferenceJson(*in.reference);
   return out.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";

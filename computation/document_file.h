@@ -4,7 +4,7 @@
 // document computes it again.
 //
 //   {"format": "ZENPH document", "version": 1,
-//    "rna1": {"bases": "...", "stems": "..."}, "rna2": {...},
+//    "rna1": {"bases": "...", "stems": "...", "name": "..."}, "rna2": {...},
 //    "match": 1, "indel": 0.5, "mismatch_range": [0, 2], "gap_range": [0, 2]}
 //
 // Scores are written as the shortest decimals that read back to the same
@@ -13,7 +13,9 @@
 //    "reference": {"file": "tRNA.sto", "family": "tRNA", "member1": "...",
 //                  "member2": "...", "top": "GC_GA...", "bottom": "GCUGA..."}
 //
-// (rows in reading order, '_' for a gap). The field is optional and the
+// (rows in reading order, '_' for a gap). A structure's "name" is there when
+// it has one (a header's, a member's, an example's). Both fields are
+// optional and the
 // version stays 1: a document without it reads as before, and programs that
 // do not know it pass over it.
 #include <string>

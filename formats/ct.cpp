@@ -19,6 +19,31 @@ bool IsBaseLine(const std::vector<std::string_view>& f) {
   return f.size() >= 5 && ReadInteger(f[0]) && ReadInteger(f[2]) && ReadInteger(f[3]) && ReadInteger(f[4]);
 }
 
+// The title of a CT header: what follows the base count, without the
+// energy RNAstructure and mfold put before it ("ENERGY = -21.5",
+// "dG = -21.5 [initially -22.0]"); empty when nothing else is there.
+std::string HeaderTitle(std::string_view header) {
+  std::string_view rest = formats::Trim(header);
+  const auto skipWord = [&rest] {
+    const size_t end = rest.find_first_of(" \t");
+    rest = end == std::string_view::npos ? std::string_view() : formats::Trim(rest.substr(end));
+  };
+  skipWord();  // the count
+  for (const std::string_view energy : {std::string_view("ENERGY"), std::string_view("dG")}) {
+    if (!rest.starts_with(energy)) continue;
+    std::string_view after = formats::Trim(rest.substr(energy.size()));
+    if (!after.starts_with('=')) break;
+    rest = formats::Trim(after.substr(1));
+    skipWord();  // the value
+    if (rest.starts_with('[')) {
+      const size_t close = rest.find(']');
+      rest = close == std::string_view::npos ? std::string_view() : formats::Trim(rest.substr(close + 1));
+    }
+    break;
+  }
+  return std::string(rest);
+}
+
 // Reads one structure from lines[at], advancing at past it.
 StructureRead ReadOne(const std::vector<TextLine>& lines, size_t& at) {
   const TextLine& header = lines[at++];
@@ -37,6 +62,7 @@ StructureRead ReadOne(const std::vector<TextLine>& lines, size_t& at) {
 
   StructureRead read;
   read.format = StructureFormat::kCt;
+  read.name = HeaderTitle(header.text);
   formats::PairTable partner(static_cast<size_t>(n), -1);
   std::vector<int> lineOf(static_cast<size_t>(n));
   for (int index = 1; index <= n; ++index) {

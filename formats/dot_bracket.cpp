@@ -53,6 +53,7 @@ bool IsEnergy(std::string_view s) {
 // One structure: its optional name line and the lines up to the next name line.
 struct Record {
   int nameLine = 0;  // 0 when the first structure has no name line
+  std::string name;  // the name line's text after '>', trimmed
   std::vector<TextLine> body;  // lines that are neither blank nor comments
 };
 
@@ -61,9 +62,9 @@ std::vector<Record> SplitRecords(const std::vector<TextLine>& lines) {
   for (const TextLine& line : lines) {
     if (formats::IsBlank(line.text) || formats::IsCommentLine(line.text)) continue;
     if (IsNameLine(line.text)) {
-      records.push_back({line.number, {}});
+      records.push_back({line.number, std::string(formats::Trim(formats::Trim(line.text).substr(1))), {}});
     } else {
-      if (records.empty()) records.push_back({0, {}});
+      if (records.empty()) records.push_back({0, {}, {}});
       records.back().body.push_back(line);
     }
   }
@@ -183,6 +184,7 @@ StructureRead ReadRecord(const Record& record) {
 
   StructureRead read;
   read.format = StructureFormat::kDotBracket;
+  read.name = record.name;
   read.bases = std::string(sequence);
   read.pairs = std::move(partner);
   if (record.body.size() > used) {

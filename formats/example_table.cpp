@@ -28,7 +28,7 @@ const std::array<ExampleRow, kExampleCount>& ExampleTable() {
 SecondaryStructure ExampleStructureOf(int row) {
   if (row < 1 || row > kExampleCount) throw std::out_of_range("example row " + std::to_string(row));
   const ExampleRow& r = ExampleTable()[static_cast<size_t>(row - 1)];
-  return StructureFromTexts(std::string(r.bases), std::string(r.stems));
+  return StructureFromTexts(std::string(r.bases), std::string(r.stems), std::string(r.name));
 }
 
 const std::array<std::string_view, kExampleCount + 1>& ExampleListEntries() {

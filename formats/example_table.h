@@ -20,8 +20,8 @@ inline constexpr int kExampleCount = 6;
 // Rows 1 to 6 in the dialogs' order (index 0 here is row 1).
 const std::array<ExampleRow, kExampleCount>& ExampleTable();
 
-// The row's structure: its base text and its stem text as typed (no name,
-// so that nothing looks the example up by name). row is 1 to 6.
+// The row's structure: its base text and its stem text as typed, named as
+// the row ("yeast tRNA"). row is 1 to 6.
 SecondaryStructure ExampleStructureOf(int row);
 
 // The combo box entries: "Example" (the placeholder, index 0), then the rows.

@@ -39,17 +39,28 @@ std::string Difference(std::string_view a, std::string_view b, const std::string
          " " + inB;
 }
 
+// The one sequence of an alignment with the structure's bases, or why there
+// is none.
+std::variant<size_t, std::string> MemberByBases(const StockholmAlignment& alignment, const StructureSource& source);
+
 // The sequence of an alignment that stands for a structure, or why none does.
 std::variant<size_t, std::string> MemberOf(const StockholmAlignment& alignment, const StructureSource& source) {
   if (!source.name.empty()) {
     if (const size_t s = alignment.Find(source.name); s != std::string::npos) {
       const std::string bases = ReferenceBases(alignment.sequences[s].row);
       if (bases == source.bases) return s;
+      // A name from another format (a FASTA header, a CT title, an
+      // example's) may meet a member's by chance: the bases decide then.
+      if (!source.stockholm) return MemberByBases(alignment, source);
       return Quoted(source.name) + " of " + alignment.Title() + " is not " + source.label + ": " +
              Difference(bases, source.bases, "there", "in " + source.label) +
              " (bases are compared exactly as written)";
     }
   }
+  return MemberByBases(alignment, source);
+}
+
+std::variant<size_t, std::string> MemberByBases(const StockholmAlignment& alignment, const StructureSource& source) {
   std::vector<size_t> same;
   for (size_t s = 0; s < alignment.sequences.size(); ++s) {
     if (ReferenceBases(alignment.sequences[s].row) == source.bases) same.push_back(s);

@@ -47,7 +47,11 @@ _zenphal_cli() {
       compopt -o filenames 2>/dev/null
       return
       ;;
-    --report | --svg | --png | --summary | --reference | --all-pairs)
+    --alignment-format)
+      COMPREPLY=($(compgen -W "stockholm fasta clustal" -- "$cur"))
+      return
+      ;;
+    --report | --svg | --png | --summary | --reference | --all-pairs | --alignment | --alignments)
       COMPREPLY=($(compgen -f -- "$cur"))
       compopt -o filenames 2>/dev/null
       return

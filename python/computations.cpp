@@ -157,8 +157,7 @@ Alignment Align(py::handle s1, py::handle s2, py::handle match, py::handle indel
         Computation computation(input);
         computation.SetCancelFlag(&flag);
         result.point = computation.AlignAt(x, y);
-        result.report = PointReportText(computation, result.point);
-        result.scoring = computation.Input().scoring;
+        DescribeAlignment(result, computation);
       },
       flag);
   return result;

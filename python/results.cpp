@@ -84,16 +84,50 @@ Returned by align() and Decomposition.align_at(); the same alignment as
   c.def_property_readonly("bottom",
                           [](const Alignment& a) { return BaseText(a.point.record.rows.BottomInReadingOrder()); },
                           "The second structure's row, '_' for a gap.");
+  c.def_property_readonly("names", [](const Alignment& a) { return py::make_tuple(Utf8Text(a.firstName), Utf8Text(a.secondName)); },
+                          "The two structures' names: each one's own (a FASTA or dot-bracket header, a CT title, a "
+                          "Stockholm member, an example's name), else the file operand it was read from.");
   c.def_property_readonly("x", [](const Alignment& a) { return Shortest(a.point.x); }, "The point's x: the mismatch score, or the plane's x score.");
   c.def_property_readonly("y", [](const Alignment& a) { return Shortest(a.point.y); }, "The point's y: the gap score, or the plane's y score.");
   c.def("report", [](const Alignment& a) { return BaseText(a.report); },
         "The report the desktop's Result dialog shows and zenphal-cli align prints (lines end with CR LF).");
-  c.def("to_json", [](const Alignment& a) { return Utf8Text(PointJsonText(a.point, a.scoring)); },
+  c.def("to_json",
+        [](const Alignment& a) { return Utf8Text(PointJsonText(a.point, a.scoring, {a.firstName, a.secondName})); },
         "The JSON text zenphal-cli align --json prints.");
+  for (const auto& [method, format, doc] :
+       {std::tuple{"to_stockholm", AlignmentFormat::kStockholm,
+                   "The alignment as Stockholm, as zenphal-cli align --alignment FILE.sto writes it: each row under "
+                   "its structure's name with its structure as a #=GR NAME SS line (WUSS), the pairs both rows "
+                   "share as #=GC SS_cons, '-' for gaps. Infernal's cmbuild reads it."},
+        {"to_fasta", AlignmentFormat::kFasta, "The alignment as aligned FASTA ('-' for gaps), as --alignment FILE.fa."},
+        {"to_clustal", AlignmentFormat::kClustal, "The alignment in Clustal format, as --alignment FILE.aln."}}) {
+    c.def(
+        method,
+        [format = format](const Alignment& a) {
+          return Utf8Text(PointAlignmentText({a.firstName, a.first.get()}, {a.secondName, a.second.get()}, a.scoring,
+                                             a.point, format));
+        },
+        doc);
+  }
+  c.def(
+      "annotated",
+      [](const Alignment& a) {
+        return Utf8Text(PointAnnotatedText({a.firstName, a.first.get()}, {a.secondName, a.second.get()}, a.scoring,
+                                           a.point));
+      },
+      "The score at the point, then the two rows beside their structures in dot-bracket ('-' for gaps), a line "
+      "of '|' under matching and '.' under mismatching columns between them, each line led by its structure's "
+      "name, in blocks of 60 columns: what zenphal-cli align --show-structures prints after the report.");
   c.def("__repr__", [](const Alignment& a) {
-    return Utf8Text("<zenphal.Alignment at (" + ScoreTextOf(a.point.x) + ", " +
-                    ScoreTextOf(a.point.y) + "): score " + Decimal(a.point.score) + ", " +
-                    CountsText(a.point.record) + ">");
+    std::string text = "<zenphal.Alignment at (" + ScoreTextOf(a.point.x) + ", " + ScoreTextOf(a.point.y) +
+                       "): score " + Decimal(a.point.score) + ", " + CountsText(a.point.record) + ">";
+    // The rows beside their structures follow, where they can be shown.
+    try {
+      text += "\n" + AnnotatedAlignmentText({a.firstName, a.first.get()}, {a.secondName, a.second.get()},
+                                            a.point.record.rows);
+    } catch (const InputError&) {
+    }
+    return Utf8Text(text);
   });
 }
 
@@ -170,6 +204,18 @@ them, as the JSON writes them.)doc");
                        PointArgument("y", InputField::kPointGap, y));
       },
       py::arg("x"), py::arg("y"), "The alignment's score at (x, y), computed as the aligner computes it.");
+  for (const auto& [method, format, doc] :
+       {std::tuple{"to_stockholm", AlignmentFormat::kStockholm,
+                   "The polygon's alignment as Stockholm: its block of Decomposition.to_stockholm() (region-K)."},
+        {"to_fasta", AlignmentFormat::kFasta, "The polygon's alignment as aligned FASTA."},
+        {"to_clustal", AlignmentFormat::kClustal, "The polygon's alignment in Clustal format."}}) {
+    c.def(
+        method,
+        [format = format](const Polygon& p) {
+          return Utf8Text(AllAlignmentsFormatText(*p.computation, format, p.number - 1));
+        },
+        doc);
+  }
   c.def("__repr__", [](const Polygon& p) {
     return "<zenphal.Polygon " + std::to_string(p.number) + " of " + std::to_string(p.of) + ": " +
            CountsText(p.record) + ", share " + ShareText(p.share) +
@@ -324,6 +370,18 @@ the answer is the best of the polygons listed.)doc");
         "it (lines end with CR LF).");
   c.def("to_json", [](const Decomposition& d) { return Utf8Text(DecompositionJsonText(*d.computation)); },
         "The JSON text zenphal-cli decompose --json writes.");
+  for (const auto& [method, format, doc] :
+       {std::tuple{"to_stockholm", AlignmentFormat::kStockholm,
+                   "Every polygon's alignment as Stockholm, one alignment per polygon titled region-K (#=GF ID), as "
+                   "zenphal-cli decompose --alignments FILE.sto writes them."},
+        {"to_fasta", AlignmentFormat::kFasta,
+         "Every polygon's alignment as aligned FASTA, two records per polygon, their descriptions naming region-K."},
+        {"to_clustal", AlignmentFormat::kClustal,
+         "Every polygon's alignment in Clustal format, one alignment per polygon, each with its header."}}) {
+    c.def(
+        method, [format = format](const Decomposition& d) { return Utf8Text(AllAlignmentsFormatText(*d.computation, format)); },
+        doc);
+  }
   c.def(
       "to_svg",
       [](const Decomposition& d, bool labels, bool colourRegions, bool axisValues, bool byAgreement) {
@@ -395,6 +453,15 @@ void Decomposition::ListPolygons() {
   if (found->summary.best >= 0) agreement->best = polygons.at(static_cast<size_t>(found->summary.best));
 }
 
+void DescribeAlignment(Alignment& a, const Computation& c) {
+  a.report = PointReportText(c, a.point);
+  a.scoring = c.Input().scoring;
+  a.first = std::make_shared<const CRnaStructure>(c.First());
+  a.second = std::make_shared<const CRnaStructure>(c.Second());
+  a.firstName = StructureName(c.Input().first);
+  a.secondName = StructureName(c.Input().second);
+}
+
 // The alignment at (x, y), on a worker with Ctrl-C watched; flag is the
 // computation's while it runs (and nobody's after).
 Alignment AlignAt(Computation& computation, float x, float y) {
@@ -411,8 +478,7 @@ Alignment AlignAt(Computation& computation, float x, float y) {
           throw;
         }
         computation.SetCancelFlag(nullptr);
-        result.report = PointReportText(computation, result.point);
-        result.scoring = computation.Input().scoring;
+        DescribeAlignment(result, computation);
       },
       flag);
   return result;

@@ -23,7 +23,14 @@ struct Alignment {
   PointResult point;
   std::string report;  // the Result dialog's text
   ScoringModel scoring;  // of the computation: its plane names x and y
+  // For the alignment formats: the two structures and their names.
+  std::shared_ptr<const CRnaStructure> first, second;
+  std::string firstName, secondName;
 };
+
+// The report, scoring model and structures of an alignment of computation
+// whose point is set.
+void DescribeAlignment(Alignment& alignment, const Computation& computation);
 
 struct Polygon {
   int number = 0;  // from 1, as in the report

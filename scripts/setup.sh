@@ -18,6 +18,8 @@ packages=(
   snakemake python3-matplotlib
   # The Python module (python/), its tests, and virtual environments to install it into
   pybind11-dev python3-dev python3-pytest python3-venv
+  # Biopython: its AlignIO reads our aligned FASTA, Clustal and Stockholm in the tests
+  python3-biopython
   # Installing: manual pages from --help, checks of the desktop entry and the
   # AppStream metadata, the Debian package (cpack), pip install .
   help2man desktop-file-utils appstream dpkg-dev file man-db bash-completion

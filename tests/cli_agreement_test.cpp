@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 using zenphal::testing::ReadFile;
 using zenphal::testing::RunCli;
 using zenphal::testing::TempPath;
+using zenphal::testing::WithoutNames;
 using zenphal::testing::Write;
 using Result = zenphal::testing::CliResult;
 using Json = nlohmann::json;
@@ -80,7 +81,9 @@ TEST(CliAgreement, ReferenceFindsTheMembersOfStructuresReadElsewhere) {
   ASSERT_EQ(RunCli("decompose -q " + sto + "#1 " + sto + "#2 --json " + members).status, 0);
   const Result r = RunCli("decompose -q example:5 example:6 --reference " + sto + " --json " + examples);
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(ReadFile(examples), ReadFile(members));
+  EXPECT_EQ(WithoutNames(ReadFile(examples)), WithoutNames(ReadFile(members)));
+  EXPECT_EQ(Json::parse(ReadFile(examples)).at("names"), Json::array({"yeast tRNA", "Leu gene tRNA"}));
+  EXPECT_EQ(Json::parse(ReadFile(members)).at("names"), Json::array({"yeast_tRNA-Phe/1-76", "Leu_gene_tRNA/1-74"}));
   // The other way round, the members swap.
   const Result swapped = RunCli("decompose -q example:6 example:5 --reference " + sto + " --json " + examples);
   ASSERT_EQ(swapped.status, 0) << swapped.err;

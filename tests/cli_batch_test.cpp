@@ -193,7 +193,11 @@ TEST(CliBatch, PairListsNameTheirPairsAndLoadEachStructureOnce) {
   const auto rows = Summary(out + "/summary.tsv");
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows.at("trnas.sto_1~example_6").at("member1"), "yeast_tRNA-Phe/1-76");
-  EXPECT_EQ(rows.at("trnas.sto_1~example_6").at("member2"), "example:6");
+  // Every structure by its name: the example's, the CT title's, the
+  // dot-bracket header's.
+  EXPECT_EQ(rows.at("trnas.sto_1~example_6").at("member2"), "Leu gene tRNA");
+  EXPECT_EQ(rows.at("leu-yeast").at("member1"), "Leu gene tRNA");
+  EXPECT_EQ(rows.at("leu-yeast").at("member2"), "yeast tRNA");
   EXPECT_EQ(rows.at("leu-yeast").at("point"), "0.5,1.5");
   // Both pairs are example 5 against example 6, one way round and the other.
   EXPECT_EQ(rows.at("leu-yeast").at("polygons"), rows.at("trnas.sto_1~example_6").at("polygons"));

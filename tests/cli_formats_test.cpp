@@ -9,6 +9,7 @@
 
 namespace {
 
+using zenphal::testing::WithoutNames;
 using zenphal::testing::Write;
 using Result = zenphal::testing::CliResult;
 
@@ -27,7 +28,7 @@ TEST_F(CliFormats, SampleFilesReadAsTheExampleTableRows) {
   for (const std::string first : {"/yeast-trna.dbn", "/yeast-trna.bpseq"}) {
     const Result r = Run("align " + kExamples + first + " " + ct + "#2" + kAt);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out, table.out) << first;
+    EXPECT_EQ(WithoutNames(r.out), WithoutNames(table.out)) << first;
     EXPECT_EQ(r.err, "");
   }
   // The first of the CT file's two structures, with a note on stderr.
@@ -94,11 +95,11 @@ TEST_F(CliFormats, StockholmMembersDecomposeAsTheSameStructureInDotBracket) {
   const Result b = Run("decompose -q " + kExamples + "/yeast-trna.dbn example:6 --mismatch 0,4 --json " + fromDbn);
   ASSERT_EQ(b.status, 0) << b.err;
   EXPECT_EQ(a.out, b.out);
-  EXPECT_EQ(zenphal::testing::ReadFile(fromSto), zenphal::testing::ReadFile(fromDbn));
+  EXPECT_EQ(WithoutNames(zenphal::testing::ReadFile(fromSto)), WithoutNames(zenphal::testing::ReadFile(fromDbn)));
   // By position, and both members against the example table's rows.
   const Result members = Run("align " + sto + "#1 " + sto + "#Leu_gene_tRNA/1-74" + kAt);
   ASSERT_EQ(members.status, 0) << members.err;
-  EXPECT_EQ(members.out, Run("align example:5 example:6" + kAt).out);
+  EXPECT_EQ(WithoutNames(members.out), WithoutNames(Run("align example:5 example:6" + kAt).out));
   // Without a selector: the first member, and a note naming it.
   const Result first = Run("align " + sto + " example:6" + kAt);
   EXPECT_EQ(first.status, 0);
@@ -114,7 +115,7 @@ TEST_F(CliFormats, StockholmSelectorsAndTheirMessages) {
   const std::string hashed = Write("fam#1.sto", zenphal::testing::ReadFile(sto));
   const Result second = Run("align " + hashed + "#2 example:6" + kAt);
   ASSERT_EQ(second.status, 0) << second.err;
-  EXPECT_EQ(second.out, Run("align example:6 example:6" + kAt).out);
+  EXPECT_EQ(WithoutNames(second.out), WithoutNames(Run("align example:6 example:6" + kAt).out));
   const struct {
     std::string operand, message;
   } cases[] = {

@@ -27,6 +27,16 @@ inline std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
+// A JSON text of align --json or decompose --json without its last member,
+// the structures' "names": for comparing what was computed from the same
+// structures read under other names.
+inline std::string WithoutNames(const std::string& json) {
+  const size_t names = json.rfind("\"names\": [");
+  const size_t at = names == std::string::npos ? names : json.rfind(",\n", names);
+  if (at == std::string::npos) return json;
+  return json.substr(0, at) + "\n}\n";
+}
+
 inline const std::filesystem::path& ScratchDirectory() {
   static const struct Directory {
     std::filesystem::path path = std::filesystem::path(::testing::TempDir()) /

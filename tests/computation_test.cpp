@@ -343,5 +343,21 @@ TEST(DocumentFile, RoundTripKeepsTheInputAndRefusesOthers) {
   EXPECT_THROW(DocumentFromJson(text), InputError);
 }
 
+TEST(DocumentFile, KeepsTheStructuresNames) {
+  ComputationInput in = Trnas();
+  EXPECT_EQ(DocumentToJson(in).find("\"name\""), std::string::npos);  // none without names
+  in.first.name = "yeast tRNA";
+  const std::string text = DocumentToJson(in);
+  EXPECT_NE(text.find("\"stems\": \"" + in.first.StemText() + "\",\n    \"name\": \"yeast tRNA\"\n  },"),
+            std::string::npos)
+      << text;
+  const ComputationInput read = DocumentFromJson(text);
+  EXPECT_EQ(read.first.name, "yeast tRNA");
+  EXPECT_EQ(read.second.name, "");
+  std::string wrong = text;
+  wrong.replace(wrong.find("\"yeast tRNA\""), 12, "7");
+  EXPECT_THROW(DocumentFromJson(wrong), InputError);
+}
+
 }  // namespace
 }  // namespace zenphal

@@ -125,6 +125,13 @@ TEST_F(Reference, AnotherFileHoldsTheMembersByNameOrByBases) {
                                                         LoadStructureSource(file + "#y"));
   EXPECT_EQ(named.member2, "y");
   EXPECT_EQ(named.file, copy);
+  // A name from another format (here a dot-bracket header) that happens to
+  // be another member's: the bases decide.
+  const std::string misnamed = Write("misnamed.dbn", ">b\nGGAAACC\n((...))\n");
+  const PairwiseReference byBases = FindPairwiseReference(ReadReferenceFile(file + "#first"),
+                                                          LoadStructureSource(misnamed), LoadStructureSource(dbnB));
+  EXPECT_EQ(byBases.member1, "a");
+  EXPECT_EQ(byBases.member2, "b");
 
   const auto refused = [&](const std::string& operand, const std::string& a, const std::string& b) {
     return MessageOf([&] { FindPairwiseReference(ReadReferenceFile(operand), LoadStructureSource(a), LoadStructureSource(b)); });
@@ -160,10 +167,13 @@ TEST_F(Reference, StoredDocumentsKeepItAndOlderOnesOpenWithout) {
   EXPECT_NE(text.find("\"reference\": {"), std::string::npos);
   ComputationInput back = DocumentFromJson(text);
   back.first.label = back.second.label = "";
-  // Nor are where the structures were read: a document holds their bases
-  // and stem texts.
+  // Nor are where the structures were read: a document holds their bases,
+  // stem texts and names.
   ComputationInput stored = in;
-  for (StructureSource* s : {&stored.first, &stored.second}) *s = SourceOf(StructureFromTexts(s->bases, s->StemText()), "");
+  for (StructureSource* s : {&stored.first, &stored.second}) {
+    *s = SourceOf(StructureFromTexts(s->bases, s->StemText(), s->name), "");
+  }
+  EXPECT_EQ(back.first.name, "x");
   EXPECT_EQ(back, stored);
   // A document of an older version of the program: no reference.
   ComputationInput plain = in;

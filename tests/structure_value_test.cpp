@@ -10,7 +10,9 @@
 #include "engine/rna_structure.h"
 #include "formats/format_registry.h"
 #include "formats/help_form.h"
+#include "formats/example_table.h"
 #include "formats/read_structure.h"
+#include "formats/structure_source.h"
 
 namespace zenphal {
 namespace {
@@ -20,6 +22,24 @@ const char* const kBases = "GGGAAAUCC";
 const PairTable kHairpin = {8, 7, 6, -1, -1, -1, 2, 1, 0};
 
 const SecondaryStructure& ValueOf(const StructureRead& read) { return read; }
+
+TEST(StructureValue, NamesFromHeadersTitlesAndTheExampleTable) {
+  const std::string body = "1 G 0 2 0 1\n2 C 1 0 0 2\n";
+  for (const auto& [header, name] : {std::pair{"2 hairpin\n", "hairpin"},
+                                     {"  2   yeast tRNA  \n", "yeast tRNA"},
+                                     {"2 ENERGY = -21.5  yeast tRNA\n", "yeast tRNA"},
+                                     {"2\tdG = -1.2 [initially -1.5]\ttRNA\n", "tRNA"},
+                                     {"2 dG = -1.2\n", ""},
+                                     {"2\n", ""},
+                                     {"2 ENERGYless\n", "ENERGYless"}}) {
+    EXPECT_EQ(ReadStructureText(header + body).name, name) << header;
+  }
+  EXPECT_EQ(ReadStructureText(">  yeast tRNA  \nGC\n..\n").name, "yeast tRNA");
+  EXPECT_EQ(ReadStructureText("GC\n..\n").name, "");
+  EXPECT_EQ(ReadStructureText(">a\nGC\n..\n>b\nGG\n..\n", StructureFormat::kAuto, 2).name, "b");
+  EXPECT_EQ(ExampleStructureOf(5).name, "yeast tRNA");
+  EXPECT_EQ(LoadStructureSource("example:6").name, "Leu gene tRNA");
+}
 
 TEST(StructureValue, ADotBracketACtABpseqAndAStockholmMemberGiveOneValue) {
   const StructureRead dbn = ReadStructureText(">hairpin\nGGGAAAUCC\n(((...)))\n");
@@ -32,10 +52,11 @@ TEST(StructureValue, ADotBracketACtABpseqAndAStockholmMemberGiveOneValue) {
   EXPECT_EQ(ct.format, StructureFormat::kCt);
   EXPECT_EQ(bpseq.format, StructureFormat::kBpseq);
   EXPECT_EQ(sto.format, StructureFormat::kStockholm);
-  // By hand: the bases, the pair table, no typed stems, no name.
+  // By hand: the bases, the pair table, no typed stems; the name the
+  // dot-bracket header and the CT title give (BPSEQ has none).
   const SecondaryStructure expected = StructureFromPairs(kBases, kHairpin);
-  EXPECT_EQ(ValueOf(dbn), expected);
-  EXPECT_EQ(ValueOf(ct), expected);
+  EXPECT_EQ(ValueOf(dbn), StructureFromPairs(kBases, kHairpin, "hairpin"));
+  EXPECT_EQ(ValueOf(ct), StructureFromPairs(kBases, kHairpin, "hairpin"));
   EXPECT_EQ(ValueOf(bpseq), expected);
   // The Stockholm member without the gap column, named as in its file.
   EXPECT_EQ(ValueOf(sto), StructureFromPairs(kBases, kHairpin, "h1"));

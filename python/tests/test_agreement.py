@@ -119,7 +119,10 @@ def test_a_reference_given_explicitly_is_found_by_the_bases(tmp_path):
     # Found by their bases in the file: the same figures as for the members.
     d = zenphal.decompose(a, b, reference=str(TRNA))
     members = zenphal.decompose(f"{TRNA}#DA6280", f"{TRNA}#DC6280")
-    assert d.to_json() == members.to_json()
+    # The same document but for the names: the members are named, a and b not.
+    named, unnamed_json = json.loads(members.to_json()), json.loads(d.to_json())
+    assert (named.pop("names"), unnamed_json.pop("names")) == (["DA6280", "DC6280"], ["RNA1", "RNA2"])
+    assert unnamed_json == named
     assert (d.reference.member1, d.reference.member2) == ("DA6280", "DC6280")
     # zenphal-cli given the same structures in files and --reference FILE#FAMILY.
     files = []

@@ -91,6 +91,9 @@ class Alignment:
     def bottom(self) -> str:
         """The second structure's row, '_' for a gap."""
     @property
+    def names(self) -> tuple[str, str]:
+        """The two structures' names (a header's, a CT title's, a member's, an example's; else the operand)."""
+    @property
     def x(self) -> float: ...
     @property
     def y(self) -> float: ...
@@ -98,6 +101,14 @@ class Alignment:
         """The Result dialog's report, as zenphal-cli align prints it (CR LF)."""
     def to_json(self) -> str:
         """The JSON zenphal-cli align --json prints."""
+    def annotated(self) -> str:
+        """The score at the point and the rows beside their structures in dot-bracket, led by their names."""
+    def to_stockholm(self) -> str:
+        """Stockholm: the rows under the structures' names, #=GR SS and #=GC SS_cons lines (WUSS), '-' gaps."""
+    def to_fasta(self) -> str:
+        """Aligned FASTA, '-' for gaps."""
+    def to_clustal(self) -> str:
+        """Clustal format, '-' for gaps."""
 
 class Reference:
     """The curated alignment of the two structures that the optimal alignments are compared with."""
@@ -189,6 +200,10 @@ class Polygon:
     def agreement(self) -> Optional[Agreement]:
         """Its alignment's agreement with the reference; None without a reference."""
     def score_at(self, x: _Score, y: _Score) -> float: ...
+    def to_stockholm(self) -> str:
+        """Its alignment as Stockholm (its block of Decomposition.to_stockholm())."""
+    def to_fasta(self) -> str: ...
+    def to_clustal(self) -> str: ...
 
 class AgreementSummary:
     """Where the optimal alignments agree best with the reference."""
@@ -248,6 +263,12 @@ class Decomposition:
         """The report of every optimal alignment, as zenphal-cli decompose prints it (CR LF)."""
     def to_json(self) -> str:
         """The JSON zenphal-cli decompose --json writes."""
+    def to_stockholm(self) -> str:
+        """Every polygon's alignment as Stockholm, one alignment titled region-K each."""
+    def to_fasta(self) -> str:
+        """Every polygon's alignment as aligned FASTA."""
+    def to_clustal(self) -> str:
+        """Every polygon's alignment in Clustal format, one alignment each."""
     def to_svg(
         self,
         *,

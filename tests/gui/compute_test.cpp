@@ -25,6 +25,7 @@
 #include "app/application.h"
 #include "app/document.h"
 #include "app/view.h"
+#include "computation/outputs.h"
 #include "gui/gui_test_support.h"
 #include "output/file_writer.h"
 #include "computation/document_file.h"
@@ -487,6 +488,50 @@ class ComputeTest : public QObject {
       QVERIFY(chooser.handled());
     }
     QVERIFY(!QFile::exists(path));
+  }
+
+  void SaveResultOffersTheAlignmentFormats() {
+    {
+      ExampleChoice choice(5, 6);
+      view_->OnExampleDemo();
+      QVERIFY(choice.modal.handled());
+    }
+    QVERIFY(doc_->HasComputation());
+    const Computation& c = doc_->GetComputation();
+    CAllAlignmentDlg dialog(ToQString(AllAlignmentsText(c)), nullptr,
+                            [&c](AlignmentFormat f) { return AllAlignmentsFormatText(c, f); });
+    const QStringList filters = {"Text Files(*.txt)", "Stockholm Alignments (*.sto *.stk)",
+                                 "Aligned FASTA (*.fa *.fasta *.afa)", "Clustal Alignments (*.aln)", "All Files (*.*)"};
+    QCOMPARE(dialog.NameFilters(), filters);
+    QTemporaryDir dir;
+    // Each file type writes its format; the text stays the default.
+    const auto save = [&](const QString& filter, const QString& name) -> QByteArray {
+      const QString path = dir.filePath(name);
+      bool offered = false;
+      OnModal<QFileDialog> chooser([&](QFileDialog* d) {
+        offered = d->nameFilters() == filters && d->selectedNameFilter() == filters.front();
+        d->selectNameFilter(filter);
+        d->selectFile(path);
+        QMetaObject::invokeMethod(d, "accept");
+      });
+      FindControlAs<QPushButton>(&dialog, kIdSaveResult)->click();
+      if (!chooser.handled() || !offered) return "not offered as expected";
+      QFile file(path);
+      if (!file.open(QIODevice::ReadOnly)) return QByteArray();
+      return file.readAll();
+    };
+    const QByteArray sto = save(filters[1], QStringLiteral("all.sto"));
+    QCOMPARE(sto.toStdString(), AllAlignmentsFormatText(c, AlignmentFormat::kStockholm));
+    QVERIFY(sto.startsWith("# STOCKHOLM 1.0\n#=GF ID   region-1\n"));
+    QCOMPARE(sto.count("#=GF ID   region-"), qsizetype(26));
+    QCOMPARE(save(filters[2], QStringLiteral("all.fa")).toStdString(), AllAlignmentsFormatText(c, AlignmentFormat::kFasta));
+    QCOMPARE(save(filters[3], QStringLiteral("all.aln")).toStdString(),
+             AllAlignmentsFormatText(c, AlignmentFormat::kClustal));
+    // Under All Files the extension decides; the text file is the report.
+    QCOMPARE(save(filters[4], QStringLiteral("any.aln")).toStdString(),
+             AllAlignmentsFormatText(c, AlignmentFormat::kClustal));
+    QCOMPARE(save(filters[0], QStringLiteral("report.txt")), dialog.Text().toUtf8());
+    QCOMPARE(save(filters[4], QStringLiteral("report.out")), dialog.Text().toUtf8());
   }
 
  private:
