@@ -401,8 +401,9 @@ class ShellTest : public QObject {
                                 "AAGUCUAGGUCUCACU\n1 5 2 7 12 1 8 10 1 13 15 1", "Zenphal's own layout",
                                 " (1)  1  5  2", "Dot-bracket", ".((.)).((.).)(.)", "CT", "16  toy", "BPSEQ",
                                 "14 A 16", "Reading the Picture", "The 7 optimal alignment is:", "Region Numbers",
-                                "Colour Regions", "Axis Values", "Fit Picture to Window",
-                                "Agreement with a Curated Alignment", "Read From File", "Colour by Agreement"}) {
+                                "Colour Regions", "Axis Values", "Fit Picture to Window", "What the Counts Count",
+                                "Pair Mismatch Number", "Agreement with a Curated Alignment", "Read From File",
+                                "Colour by Agreement"}) {
       const qsizetype next = text.indexOf(QString::fromLatin1(heading), at);
       QVERIFY2(next >= 0, heading);
       at = next;
@@ -411,7 +412,7 @@ class ShellTest : public QObject {
     QTextTable* table = nullptr;
     for (QTextFrame* child : page->rootFrame()->childFrames()) table = table ? table : qobject_cast<QTextTable*>(child);
     QVERIFY(table);
-    QCOMPARE(table->rows(), 25);
+    QCOMPARE(table->rows(), 27);
     QCOMPARE(table->columns(), 1);
     QCOMPARE(table->format().width(), QTextLength(QTextLength::FixedLength, 780));
     QCOMPARE(table->format().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
