@@ -24,6 +24,8 @@ const StructureScoresDialog::Layout kLayout = {
     {77, 309, 50, 14}, {177, 309, 50, 14},
     // The plane list, beside OK and Cancel.
     {"Plane:", {238, 312, 22, 8}}, {kIdDemoPlane, {262, 309, 78, 60}},
+    // The alignment mode, right of the indel score.
+    {"Ends:", {246, 212, 22, 8}}, {kIdDemoEnds, {246, 225, 50, 40}},
 };
 
 }  // namespace

@@ -17,6 +17,7 @@ inline constexpr int kIdDemoGapFrom = 1015;
 inline constexpr int kIdDemoGapTo = 1016;
 // The plane list: which two scores span the plane ("Mismatch x Gap").
 inline constexpr int kIdDemoPlane = 1031;
+inline constexpr int kIdDemoEnds = 1032;
 
 class CExampleDemoDlg : public StructureScoresDialog {
   Q_OBJECT

@@ -39,6 +39,8 @@ const StructureScoresDialog::Layout kLayout = {
     {81, 305, 50, 14}, {178, 305, 50, 14},
     // The plane list, in the score group's free corner.
     {"Plane:", {230, 211, 30, 13}}, {kIdInputPlane, {230, 227, 70, 100}},
+    // The alignment mode, under it, clear of the longest range label.
+    {"Ends:", {262, 246, 22, 8}}, {kIdInputEnds, {262, 256, 42, 40}},
 };
 
 // A structure text that no reader takes, for the message box: which box,

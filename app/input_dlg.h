@@ -39,6 +39,7 @@ inline constexpr int kIdInputRna2Combo = 1022;
 inline constexpr int kIdInputNormaliseBases = 1030;
 // The plane list: which two scores span the plane ("Mismatch x Gap").
 inline constexpr int kIdInputPlane = 1031;
+inline constexpr int kIdInputEnds = 1032;
 
 // The file chooser's filters of Read From File for the structure formats,
 // offered after "Text Files (*.txt)" and before "All Files (*.*)".

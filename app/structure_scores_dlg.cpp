@@ -13,6 +13,7 @@
 #include "formats/example_table.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace zenphal {
 namespace {
@@ -122,6 +123,13 @@ StructureScoresDialog::StructureScoresDialog(const Layout& l, QWidget* parent) :
   m_comboPlane->setCurrentText(PlaneTitle(kMismatchGapPlane));
   m_comboPlane->setToolTip(QStringLiteral("The two scores that span the picture, the first across and the second up; "
                                           "the other two are fixed values"));
+  label(l.endsLabel);
+  m_comboEnds = b.ComboBox(l.ends.id, l.ends.rect.x(), l.ends.rect.y(), l.ends.rect.width(), l.ends.rect.height());
+  for (const AlignmentMode mode : kAlignmentModes) m_comboEnds->addItem(ModeTitle(mode));
+  m_comboEnds->setCurrentIndex(0);
+  m_comboEnds->setToolTip(QStringLiteral("Global: gap columns at the ends cost as any other. End-free: gap columns "
+                                         "before the first and after the last column of two bases cost nothing "
+                                         "(a fragment against a whole molecule)"));
 
   // What opening the dialog shows: "Example" in both lists, empty structure
   // boxes, the default scores.
@@ -193,6 +201,18 @@ void StructureScoresDialog::ShowTexts() {
   name(rangeLabels_[1], layout_.gapLabel, ScoreTitle(plane_.y) + QStringLiteral(" Score Range:"));
 }
 
+QString StructureScoresDialog::ModeTitle(AlignmentMode mode) {
+  return mode == AlignmentMode::kEndFree ? QStringLiteral("End-free") : QStringLiteral("Global");
+}
+
+AlignmentMode StructureScoresDialog::ChosenMode() const {
+  const int row = m_comboEnds->currentIndex();
+  return row >= 0 && static_cast<size_t>(row) < std::size(kAlignmentModes) ? kAlignmentModes[row]
+                                                                            : AlignmentMode::kGlobal;
+}
+
+void StructureScoresDialog::ChooseMode(AlignmentMode mode) { m_comboEnds->setCurrentText(ModeTitle(mode)); }
+
 void StructureScoresDialog::ChoosePlane(const Plane& plane) {
   if (plane == plane_ || plane.x == plane.y) return;
   KeepTexts();
@@ -226,6 +246,7 @@ bool StructureScoresDialog::Confirm(ComputationInput input) {
     // The fields of the chosen plane, in their order (on the default plane
     // match, indel, mismatch from, to, gap from, to).
     input.scoring = ReadScoreFields(plane_, [this](InputField field) { return ToStdString(EditOf(field)->text()); });
+    input.scoring.mode = ChosenMode();
     computation = std::make_unique<Computation>(input);
   } catch (const FieldError& e) {
     ShowError(this, FieldMessage(e));

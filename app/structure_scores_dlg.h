@@ -10,7 +10,10 @@
 // scores off the plane, in score order, and the two pairs of From/To fields
 // the ranges of the plane's two; their labels name the scores they hold. On
 // the default plane the fields and labels are exactly the six of the first
-// design. Each score keeps its texts while another plane is chosen.
+// design. Each score keeps its texts while another plane is chosen. The
+// Ends list chooses the alignment mode: Global (every gap column counts) or
+// End-free (gap columns before the first and after the last column of two
+// bases cost nothing).
 #include <QDialog>
 #include <QRect>
 #include <array>
@@ -53,6 +56,8 @@ class StructureScoresDialog : public QDialog {
     QRect ok, cancel;
     Label planeLabel;
     Control plane;  // the plane list: height is the dropped list's extent
+    Label endsLabel;
+    Control ends;  // the list of the alignment modes ("Global", "End-free")
   };
 
   // The planes the list offers, in its order: every ordered pair of two
@@ -66,6 +71,12 @@ class StructureScoresDialog : public QDialog {
   Plane ChosenPlane() const { return plane_; }
   // Chooses a plane as choosing it in the list does.
   void ChoosePlane(const Plane& plane);
+  // The alignment mode chosen in the Ends list (Global by default), and
+  // choosing one as the list does.
+  AlignmentMode ChosenMode() const;
+  void ChooseMode(AlignmentMode mode);
+  // "Global", "End-free": a mode as the Ends list names it.
+  static QString ModeTitle(AlignmentMode mode);
   // The field that holds a score field on the chosen plane, or nullptr
   // when the plane gives that score the other role.
   QLineEdit* EditOf(InputField field) const;
@@ -99,6 +110,7 @@ class StructureScoresDialog : public QDialog {
   QPushButton *m_buttonReadFile1 = nullptr, *m_buttonReadFile2 = nullptr;  // when the layout has them
   QPushButton *m_buttonOk, *m_buttonCancel;
   QComboBox* m_comboPlane;
+  QComboBox* m_comboEnds;
 
  private:
   // The message for a core error about one field, in the dialog's words.

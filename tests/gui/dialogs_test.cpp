@@ -222,6 +222,34 @@ class DialogsTest : public QObject {
   // The plane list: Mismatch x Gap first chosen, every ordered pair offered;
   // another plane relabels the fields, keeps each score's texts, and a
   // mismatch or gap score off the plane must be given.
+  // The Ends list: Global by default, End-free gives an end-free
+  // computation; in both dialogs, clear of the fields.
+  void DialogsChooseTheAlignmentMode() {
+    CInputDlg input;
+    CExampleDemoDlg demo;
+    for (StructureScoresDialog* dialog : std::initializer_list<StructureScoresDialog*>{&input, &demo}) {
+      auto* ends = Combo(dialog, dialog == &input ? kIdInputEnds : kIdDemoEnds);
+      QVERIFY(ends);
+      QCOMPARE(ends->count(), 2);
+      QCOMPARE(ends->currentText(), QStringLiteral("Global"));
+      QCOMPARE(dialog->ChosenMode(), AlignmentMode::kGlobal);
+      for (QLineEdit* field : dialog->findChildren<QLineEdit*>()) {
+        if (!field->isVisibleTo(dialog)) continue;
+        QVERIFY2(!field->geometry().intersects(ends->geometry()), qPrintable(field->objectName()));
+      }
+      ends->setCurrentIndex(ends->findText(QStringLiteral("End-free")));
+      QCOMPARE(dialog->ChosenMode(), AlignmentMode::kEndFree);
+    }
+    Combo(&demo, kIdDemoRna1Combo)->setCurrentIndex(1);
+    Combo(&demo, kIdDemoRna2Combo)->setCurrentIndex(2);
+    demo.show();
+    QCOMPARE(PressOk(&demo), QString());
+    auto computation = demo.TakeComputation();
+    QVERIFY(computation);
+    QCOMPARE(computation->Input().scoring.mode, AlignmentMode::kEndFree);
+    QCOMPARE(computation->Input().scoring.plane, kMismatchGapPlane);
+  }
+
   void InputDialogChoosesThePlane() {
     CInputDlg dialog;
     const DialogUnits units(dialog.font());
