@@ -144,14 +144,7 @@ TEST(ExactDecomposition, EndFreePairs) {
   std::mt19937 random(27u);
   const auto randomStructure = [&]() { return testing::RandomStructure(random, 4, testing::kSlowBuild ? 18 : 30, 3, "ACGU"); };
   const auto withEnds = [&](const CRnaStructure& s, int leader, int trailer) {
-    std::string bases;
-    for (int i = 0; i < leader + trailer; ++i) bases.push_back("ACGU"[std::uniform_int_distribution<int>(0, 3)(random)]);
-    bases.insert(static_cast<size_t>(leader), s.sequence);
-    std::string stems;
-    for (int i = 0; i < s.length; ++i) {
-      if (s.partner[i] > i) stems += std::to_string(i + leader) + " " + std::to_string(s.partner[i] + leader) + " 1 ";
-    }
-    return CRnaStructure(bases, stems);
+    return testing::WithRandomEnds(random, s, leader, trailer);
   };
   Case endFree;
   endFree.mode = AlignmentMode::kEndFree;

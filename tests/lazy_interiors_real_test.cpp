@@ -15,22 +15,19 @@
 namespace zenphal {
 namespace {
 
-TEST(LazyInteriorsRealPairs, PointsAsTheReference) {
-  std::mt19937 random(11u);
-  std::uniform_real_distribution<float> coordinate(0.0f, 2.0f);
-  for (const char* file : {"srp-euk", "rnasep", "plant-srp", "rnasep-eubact"}) {
+// Each pair with the model at the points: the fast aligner over the
+// default region on one and on two threads, and at single points bounded
+// from the structures alone, one after another, against the reference.
+void ExpectRealPairsAsTheReference(std::initializer_list<const char*> files, const ScoringModel& model,
+                                   const std::vector<std::pair<float, float>>& points) {
+  for (const char* file : files) {
     const auto [a, b] = bench::LoadRealPair(file);
-    CReferenceAligner reference(a, b, ScoringModel::WithMatchAndIndel(1.0f, 0.5f));
-    const ScoringModel scoring;  // match 1, indel 0.5
-    CAligner one(a, b, scoring), two(a, b, scoring), single(a, b, scoring);
+    CReferenceAligner reference(a, b, model);
+    CAligner one(a, b, model), two(a, b, model), single(a, b, model);
     one.SetThreadCount(1);
     two.SetThreadCount(2);
     for (CAligner* fast : {&one, &two}) fast->ExpectRegion(0.0f, 2.0f, 0.0f, 2.0f);
-    // And as single points, one after another, bounded from the structures
-    // alone.
     single.SetSinglePointBoundsFrom(0.0);
-    std::vector<std::pair<float, float>> points = {{1.0f, 1.0f}, {0.37f, 1.21f}, {1.5f, 0.25f}};
-    points.emplace_back(coordinate(random), coordinate(random));
     for (const auto& [x, y] : points) {
       reference.SetPoint(x, y);
       CAlignment expected;
@@ -47,9 +44,18 @@ TEST(LazyInteriorsRealPairs, PointsAsTheReference) {
         EXPECT_EQ(expected.matchCount, actual.matchCount) << where;
         EXPECT_EQ(expected.gapCount, actual.gapCount) << where;
         EXPECT_EQ(expected.pairMatchCount, actual.pairMatchCount) << where;
+        EXPECT_EQ(expected.ends, actual.ends) << where;
       }
     }
   }
+}
+
+TEST(LazyInteriorsRealPairs, PointsAsTheReference) {
+  std::mt19937 random(11u);
+  std::uniform_real_distribution<float> coordinate(0.0f, 2.0f);
+  std::vector<std::pair<float, float>> points = {{1.0f, 1.0f}, {0.37f, 1.21f}, {1.5f, 0.25f}};
+  points.emplace_back(coordinate(random), coordinate(random));
+  ExpectRealPairsAsTheReference({"srp-euk", "rnasep", "plant-srp", "rnasep-eubact"}, ScoringModel{}, points);
 }
 
 // End-free mode: two real pairs over the region and as single points, on one
@@ -57,33 +63,7 @@ TEST(LazyInteriorsRealPairs, PointsAsTheReference) {
 TEST(LazyInteriorsRealPairs, EndFreePointsAsTheReference) {
   ScoringModel model;  // match 1, indel 0.5
   model.mode = AlignmentMode::kEndFree;
-  for (const char* file : {"srp-euk", "plant-srp"}) {
-    const auto [a, b] = bench::LoadRealPair(file);
-    CReferenceAligner reference(a, b, model);
-    CAligner one(a, b, model), two(a, b, model), single(a, b, model);
-    one.SetThreadCount(1);
-    two.SetThreadCount(2);
-    for (CAligner* fast : {&one, &two}) fast->ExpectRegion(0.0f, 2.0f, 0.0f, 2.0f);
-    single.SetSinglePointBoundsFrom(0.0);
-    for (const auto& [x, y] : std::vector<std::pair<float, float>>{{1.0f, 1.0f}, {0.37f, 1.21f}, {1.9f, 1.8f}}) {
-      reference.SetPoint(x, y);
-      CAlignment expected;
-      reference.Compute(expected);
-      for (CAligner* fast : {&one, &two, &single}) {
-        fast->SetPoint(x, y);
-        CAlignment actual;
-        fast->Compute(actual);
-        const std::string where = std::string(file) + " at (" + std::to_string(x) + ", " + std::to_string(y) +
-                                  "), " + std::to_string(fast->ActiveThreads()) + " threads" +
-                                  (fast == &single ? ", single points" : "");
-        EXPECT_EQ(expected.rows.topRow, actual.rows.topRow) << where;
-        EXPECT_EQ(expected.rows.bottomRow, actual.rows.bottomRow) << where;
-        EXPECT_EQ(expected.matchCount, actual.matchCount) << where;
-        EXPECT_EQ(expected.gapCount, actual.gapCount) << where;
-        EXPECT_EQ(expected.ends, actual.ends) << where;
-      }
-    }
-  }
+  ExpectRealPairsAsTheReference({"srp-euk", "plant-srp"}, model, {{1.0f, 1.0f}, {0.37f, 1.21f}, {1.9f, 1.8f}});
 }
 
 // One Compute on a new aligner for the largest pair, as a single point

@@ -57,18 +57,6 @@ TEST(PlaneSoundness, RealPairOnEveryPlane) {
   for (const Plane& plane : kSixPlanes) ExpectPlaneSound(a, b, ModelOn(plane), "trna-2 #1 / #4");
 }
 
-// A structure with random bases before and after it (its pairs moved along).
-CRnaStructure WithRandomEnds(std::mt19937& random, const CRnaStructure& s, int leader, int trailer) {
-  std::string bases;
-  for (int i = 0; i < leader + trailer; ++i) bases.push_back("ACGU"[std::uniform_int_distribution<int>(0, 3)(random)]);
-  bases.insert(static_cast<size_t>(leader), s.sequence);
-  std::string stems;
-  for (int i = 0; i < s.length; ++i) {
-    if (s.partner[i] > i) stems += std::to_string(i + leader) + " " + std::to_string(s.partner[i] + leader) + " 1 ";
-  }
-  return CRnaStructure(bases, stems);
-}
-
 ScoringModel EndFreeOn(const Plane& plane) {
   ScoringModel m = ModelOn(plane);
   m.mode = AlignmentMode::kEndFree;
@@ -82,14 +70,14 @@ TEST(PlaneSoundness, EndFreeOnEveryPlane) {
   std::mt19937 random(2727u);
   for (int pair = 0; pair < 6; ++pair) {
     const CRnaStructure a = testing::RandomStructure(random, 8, 24, 3, "ACGU");
-    const CRnaStructure b = pair % 2 == 0 ? WithRandomEnds(random, a, 1 + pair, 4 - pair / 2)
+    const CRnaStructure b = pair % 2 == 0 ? testing::WithRandomEnds(random, a, 1 + pair, 4 - pair / 2)
                                           : testing::RandomStructure(random, 8, 24, 3, "ACGU");
     for (const Plane& plane : kSixPlanes) {
       ExpectPlaneSound(a, b, EndFreeOn(plane), "end-free random pair " + std::to_string(pair));
     }
   }
   const CRnaStructure a = Loaded(std::string(ZENPHAL_INFERNAL_DIR) + "/trna-2.sto#1");
-  const CRnaStructure b = WithRandomEnds(random, Loaded(std::string(ZENPHAL_INFERNAL_DIR) + "/trna-2.sto#4"), 20, 20);
+  const CRnaStructure b = testing::WithRandomEnds(random, Loaded(std::string(ZENPHAL_INFERNAL_DIR) + "/trna-2.sto#4"), 20, 20);
   for (const Plane& plane : kSixPlanes) ExpectPlaneSound(a, b, EndFreeOn(plane), "end-free trna-2 #1 / #4 with ends", 30);
 }
 

@@ -55,6 +55,19 @@ inline CRnaStructure RandomStructure(std::mt19937& random, int minLength, int ma
   }
 }
 
+// The structure with random bases before and after it (its pairs moved
+// along): a fragment's whole molecule, for the end-free mode.
+inline CRnaStructure WithRandomEnds(std::mt19937& random, const CRnaStructure& s, int leader, int trailer) {
+  std::string bases;
+  for (int i = 0; i < leader + trailer; ++i) bases.push_back("ACGU"[std::uniform_int_distribution<int>(0, 3)(random)]);
+  bases.insert(static_cast<size_t>(leader), s.sequence);
+  std::string stems;
+  for (int i = 0; i < s.length; ++i) {
+    if (s.partner[i] > i) stems += std::to_string(i + leader) + " " + std::to_string(s.partner[i] + leader) + " 1 ";
+  }
+  return CRnaStructure(bases, stems);
+}
+
 inline std::string Top(const CAlignment& r) { return r.rows.TopInReadingOrder(); }
 inline std::string Bottom(const CAlignment& r) { return r.rows.BottomInReadingOrder(); }
 
