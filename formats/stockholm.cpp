@@ -170,7 +170,7 @@ class AlignmentBuild {
     };
     for (SequenceBuild& s : sequences_) {
       checkLength(s.row, Quoted(s.name));
-      StockholmSequence out{s.name, std::move(s.row.text), {}, {}, s.row.FirstLine()};
+      StockholmSequence out{s.name, std::move(s.row.text), {}, {}, s.row.FirstLine(), {}, {}};
       if (!s.ss.text.empty()) {
         checkLength(s.ss, "the SS line of " + Quoted(s.name));
         try {
