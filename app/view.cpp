@@ -590,7 +590,8 @@ void CZENPHView::OnExportPicture() {
   }
   const QString name = m_pDocument->PathName().isEmpty() ? m_pDocument->Title()
                                                          : QFileInfo(m_pDocument->PathName()).completeBaseName();
-  // The boxes start as the view shows the picture; the file is always 1:1.
+  // The boxes start as the view shows the picture, at 1:1 in the view's font
+  // with the click instructions; the dialog may change those for publication.
   const DecompositionAgreement* agreement = Agreement();
   ExportPictureDialog dialog(this, name, ShownPictureOptions(),
                              agreement ? AgreementValues(*agreement) : std::vector<double>{});
