@@ -84,7 +84,7 @@ ExportPictureDialog::ExportPictureDialog(QWidget* parent, const QString& suggest
   fontSize_ = spin("fontSize", "The size of the picture's texts in points (at first the view's)", kMinPictureFontSize,
                    kMaxPictureFontSize, 1.0, " pt");
   fontSize_->setValue(options.fontSize > 0.0 ? options.fontSize : viewFontSize_);
-  auto* scaleLabel = new QLabel(QStringLiteral("&Scale:"), this);
+  auto* scaleLabel = new QLabel(QStringLiteral("Sc&ale:"), this);
   scaleLabel->setBuddy(scale_);
   auto* fontLabel = new QLabel(QStringLiteral("&Font size:"), this);
   fontLabel->setBuddy(fontSize_);
