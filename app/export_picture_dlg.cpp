@@ -1,6 +1,10 @@
 #include "app/export_picture_dlg.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QFontInfo>
+#include <QLabel>
 #include <QGridLayout>
 #include <QHBoxLayout>
 
@@ -8,7 +12,9 @@ namespace zenphal {
 
 ExportPictureDialog::ExportPictureDialog(QWidget* parent, const QString& suggestedName, const PictureOptions& options,
                                          std::vector<double> agreement)
-    : QFileDialog(parent, QStringLiteral("Export Picture")), agreementValues_(std::move(agreement)) {
+    : QFileDialog(parent, QStringLiteral("Export Picture")),
+      viewFontSize_(QFontInfo(parent ? parent->font() : QApplication::font()).pointSizeF()),
+      agreementValues_(std::move(agreement)) {
   setOption(QFileDialog::DontUseNativeDialog);
   setAcceptMode(QFileDialog::AcceptSave);
   setFileMode(QFileDialog::AnyFile);
@@ -56,11 +62,47 @@ ExportPictureDialog::ExportPictureDialog(QWidget* parent, const QString& suggest
   row->addWidget(agreement_);
   row->addWidget(agreementSpan_);
   row->addStretch(1);
+
+  // For publication: the note, the size and the texts' size.
+  instructions_ = box("Click &instructions", "instructions",
+                      "Keeps the view's \"Attention:\" note with its click instructions; without it the picture "
+                      "ends right of the plot",
+                      !options.noInstructions);
+  const auto spin = [this](const char* name, const char* tip, double from, double to, double step, const char* suffix) {
+    auto* s = new QDoubleSpinBox(this);
+    s->setObjectName(QString::fromLatin1(name));
+    s->setToolTip(QString::fromLatin1(tip));
+    s->setRange(from, to);
+    s->setSingleStep(step);
+    s->setDecimals(2);
+    s->setSuffix(QString::fromLatin1(suffix));
+    return s;
+  };
+  scale_ = spin("scale", "Draws the picture this many times its size on the view (1: pixel for pixel the view's)",
+                kMinPictureScale, kMaxPictureScale, 0.25, " x");
+  scale_->setValue(options.scale);
+  fontSize_ = spin("fontSize", "The size of the picture's texts in points (at first the view's)", kMinPictureFontSize,
+                   kMaxPictureFontSize, 1.0, " pt");
+  fontSize_->setValue(options.fontSize > 0.0 ? options.fontSize : viewFontSize_);
+  auto* scaleLabel = new QLabel(QStringLiteral("Sc&ale:"), this);
+  scaleLabel->setBuddy(scale_);
+  auto* fontLabel = new QLabel(QStringLiteral("&Font size:"), this);
+  fontLabel->setBuddy(fontSize_);
+  auto* publication = new QHBoxLayout;
+  publication->addWidget(instructions_);
+  publication->addWidget(scaleLabel);
+  publication->addWidget(scale_);
+  publication->addWidget(fontLabel);
+  publication->addWidget(fontSize_);
+  publication->addStretch(1);
+
   // Under the file name and type rows of the dialog's grid.
   if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
     grid->addLayout(row, grid->rowCount(), 0, 1, grid->columnCount());
+    grid->addLayout(publication, grid->rowCount(), 0, 1, grid->columnCount());
   } else {
     layout()->addItem(row);
+    layout()->addItem(publication);
   }
 }
 
@@ -84,6 +126,11 @@ PictureOptions ExportPictureDialog::Options() const {
     o.agreement = agreementValues_;
     o.agreementSpansData = agreementSpan_->isChecked();
   }
+  o.noInstructions = !instructions_->isChecked();
+  o.scale = scale_->value();
+  // The view's size as shown in the box: the view's font as it is.
+  const bool viewsSize = qAbs(fontSize_->value() - viewFontSize_) < 0.005;
+  o.fontSize = viewsSize ? 0.0 : fontSize_->value();
   return o;
 }
 

@@ -2,14 +2,17 @@
 // "Export Picture": the file-save dialog of the "Export Picture..." command,
 // with the SVG and PNG filters and check boxes for what the picture adds to
 // the plain one: the region numbers, the region colours, the axis values
-// and, for a document with a reference alignment, the agreement fills. Qt's own dialog rather than the desktop's, since only it can carry
-// the check boxes.
+// and, for a document with a reference alignment, the agreement fills; and,
+// for publication, whether the click instructions stay, the scale and the
+// texts' font size. Qt's own dialog rather than the desktop's, since only it
+// can carry the check boxes.
 #include <QFileDialog>
 #include <vector>
 
 #include "render/picture_export.h"
 
 class QCheckBox;
+class QDoubleSpinBox;
 
 namespace zenphal {
 
@@ -23,7 +26,9 @@ class ExportPictureDialog : public QFileDialog {
   // boxes' first states (the view's toggles; "Colour by agreement" ticked
   // when options.agreement is not empty); agreement: the regions' values
   // (AgreementValues), empty when the document has no reference alignment,
-  // which greys that box.
+  // which greys that box. The instructions box starts ticked, the scale at 1
+  // and the font size at the parent's (the view's) font size, which leave
+  // the picture as the view shows it.
   ExportPictureDialog(QWidget* parent, const QString& suggestedName, const PictureOptions& options,
                       std::vector<double> agreement = {});
 
@@ -38,6 +43,9 @@ class ExportPictureDialog : public QFileDialog {
   QCheckBox* AxisValuesBox() const { return axisValues_; }
   QCheckBox* AgreementBox() const { return agreement_; }
   QCheckBox* AgreementSpanBox() const { return agreementSpan_; }
+  QCheckBox* InstructionsBox() const { return instructions_; }
+  QDoubleSpinBox* ScaleBox() const { return scale_; }
+  QDoubleSpinBox* FontSizeBox() const { return fontSize_; }
 
  private:
   QCheckBox* numbers_;
@@ -45,6 +53,10 @@ class ExportPictureDialog : public QFileDialog {
   QCheckBox* axisValues_;
   QCheckBox* agreement_;
   QCheckBox* agreementSpan_;
+  QCheckBox* instructions_;
+  QDoubleSpinBox* scale_;
+  QDoubleSpinBox* fontSize_;
+  double viewFontSize_;  // the font size the picture has unless another is chosen
   std::vector<double> agreementValues_;
 };
 

@@ -1,10 +1,14 @@
 #include "app/report_dlg.h"
 
 #include <QFontDatabase>
+#include <algorithm>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QDialogButtonBox>
 
 #include "app/dialog_builder.h"
 
@@ -69,7 +73,46 @@ CResultDlg::CResultDlg(const QString& text, QWidget* parent) : ReportDialog(text
   score_->setObjectName(QStringLiteral("scoreLine"));
   score_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   KeepAtBottom(score_);
+  structures_ = b.Button(kIdResultStructures, QStringLiteral("&Structures..."), 227, 193, 64, 14);
+  structures_->setToolTip(QStringLiteral("Shows the alignment beside the two structures in dot-bracket, with their "
+                                         "names and the score at the point"));
+  structures_->setEnabled(false);
+  connect(structures_, &QPushButton::clicked, this, [this] {
+    AnnotatedAlignmentDialog shown(annotated_, this);
+    shown.exec();
+  });
+  KeepAtBottom(structures_);
 }
+
+void CResultDlg::SetAnnotatedText(const QString& text) {
+  annotated_ = text;
+  structures_->setEnabled(!text.isEmpty());
+}
+
+AnnotatedAlignmentDialog::AnnotatedAlignmentDialog(const QString& text, QWidget* parent) : QDialog(parent) {
+  setWindowTitle(QStringLiteral("Alignment with Structures"));
+  setSizeGripEnabled(true);
+  edit_ = new QPlainTextEdit(this);
+  edit_->setReadOnly(true);
+  edit_->setLineWrapMode(QPlainTextEdit::NoWrap);
+  edit_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+  edit_->setPlainText(text);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+  connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(edit_);
+  layout->addWidget(buttons);
+  // The whole text where the screen allows; scroll bars beyond.
+  const QFontMetrics metrics(edit_->font());
+  int width = 0;
+  const QStringList lines = text.split(QLatin1Char('\n'));
+  for (const QString& line : lines) width = std::max(width, metrics.horizontalAdvance(line));
+  QSize wanted(width + 60, metrics.lineSpacing() * static_cast<int>(lines.size() + 1) + 90);
+  if (const QScreen* screen = this->screen()) wanted = wanted.boundedTo(screen->availableSize() * 9 / 10);
+  resize(wanted.expandedTo(QSize(320, 160)));
+}
+
+QString AnnotatedAlignmentDialog::Text() const { return edit_->toPlainText(); }
 
 void CResultDlg::SetScoreText(const QString& text) { score_->setText(text); }
 

@@ -18,6 +18,8 @@ namespace zenphal {
 class DialogBuilder;
 
 inline constexpr int kIdReportEdit = 1005;
+// The Result dialog's "Structures..." button.
+inline constexpr int kIdResultStructures = 1040;
 
 // What the report dialogs share: the text copied in at construction and the
 // edit field it is shown in (line breaks shown as such, read back as CR LF).
@@ -70,10 +72,31 @@ class CResultDlg : public ReportDialog {
   // Left of "OK": the score of the report's alignment at the clicked point.
   void SetScoreText(const QString& text);
   QString ScoreText() const;
+  // Right of "OK": "Structures...", which shows the report's alignment beside
+  // the two structures (PointAnnotatedText: the names, the dot-bracket
+  // lines over and under the rows, the score at the point) in a window of
+  // its own, the report's field unchanged. Greyed until a text is given.
+  void SetAnnotatedText(const QString& text);
+  QString AnnotatedText() const { return annotated_; }
+  QPushButton* StructuresButton() const { return structures_; }
 
  private:
   QLabel* m_region = nullptr;
   QLabel* score_ = nullptr;
+  QPushButton* structures_ = nullptr;
+  QString annotated_;
+};
+
+// "Alignment with Structures": the Result's alignment beside its structures,
+// read-only in a fixed-pitch font, sized to its text within the screen.
+class AnnotatedAlignmentDialog : public QDialog {
+  Q_OBJECT
+ public:
+  AnnotatedAlignmentDialog(const QString& text, QWidget* parent);
+  QString Text() const;
+
+ private:
+  QPlainTextEdit* edit_ = nullptr;
 };
 
 }  // namespace zenphal

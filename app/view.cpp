@@ -473,6 +473,7 @@ void CZENPHView::QueryAt(const QPointF& pixel) {
   m_ptMarker = pixel;
   repaint();
   QString report;
+  QString annotated;
   int region = -1;
   bool sameRows = true;
   double score = 0.0;
@@ -480,6 +481,7 @@ void CZENPHView::QueryAt(const QPointF& pixel) {
     Computation& computation = doc->GetComputation();
     const PointResult result = computation.AlignAt(p.x, p.y);
     report = ToQString(PointReportText(computation, result));
+    annotated = ToQString(PointAnnotatedText(computation, result));
     score = result.score;
     region = RegionOfAlignment(d, result.record);
     if (region >= 0) {
@@ -498,6 +500,7 @@ void CZENPHView::QueryAt(const QPointF& pixel) {
   CResultDlg dialog(report, this);
   dialog.SetRegionText(RegionLineText(region, at, d.PolygonCount(), sameRows));
   dialog.SetScoreText(ScoreHereText(score));
+  dialog.SetAnnotatedText(annotated);
   // Beside the outlined region (or the point), not over it.
   QRect avoid(pixel.toPoint() - QPoint(6, 6), QSize(13, 13));
   if (m_nHighlight >= 0) {
@@ -590,7 +593,8 @@ void CZENPHView::OnExportPicture() {
   }
   const QString name = m_pDocument->PathName().isEmpty() ? m_pDocument->Title()
                                                          : QFileInfo(m_pDocument->PathName()).completeBaseName();
-  // The boxes start as the view shows the picture; the file is always 1:1.
+  // The boxes start as the view shows the picture, at 1:1 in the view's font
+  // with the click instructions; the dialog may change those for publication.
   const DecompositionAgreement* agreement = Agreement();
   ExportPictureDialog dialog(this, name, ShownPictureOptions(),
                              agreement ? AgreementValues(*agreement) : std::vector<double>{});

@@ -17,6 +17,7 @@
 #include "formats/read_structure.h"
 #include "formats/structure_source.h"
 #include "output/file_writer.h"
+#include "output/picture_options.h"
 
 namespace zenphal::cli {
 
@@ -251,6 +252,18 @@ void Commands::Register(CLI::App& app) {
   decompose_->add_flag("--colour-by-agreement", d.colourByAgreement,
                        "Fill the picture's regions by their agreement with the reference alignment (a sequential, "
                        "colour-blind safe scale with its legend); needs a reference");
+  decompose_->add_flag("--no-instructions", d.noInstructions,
+                       "Leave the desktop view's \"Attention:\" note with its click instructions out of the picture, "
+                       "which then ends right of the plot");
+  decompose_->add_option("--scale", d.scale,
+                         "Draw the picture S times its own size (default 1, the view's size; other scales draw smooth "
+                         "lines); an SVG keeps its drawing and states the scaled size")
+      ->type_name("S")
+      ->check(CLI::Range(kMinPictureScale, kMaxPictureScale));
+  decompose_->add_option("--font-size", d.fontSize,
+                         "Write the picture's texts at PT points (default: the desktop's font size)")
+      ->type_name("PT")
+      ->check(CLI::Range(kMinPictureFontSize, kMaxPictureFontSize));
   decompose_->add_option("--reference", d.input.reference,
                          "Compare every optimal alignment with the two structures' alignment in this Stockholm file "
                          "(FILE.sto, or FILE.sto#FAMILY): its members are found by name, else by their bases. "

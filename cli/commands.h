@@ -45,6 +45,9 @@ struct DecomposeOptions {
   bool colourRegions = false;    // the pictures' regions in Okabe-Ito colours
   bool axisValues = false;       // the pictures' axis values
   bool colourByAgreement = false;  // the pictures' regions on the agreement scale
+  bool noInstructions = false;   // the pictures without the view's "Attention:" note
+  double scale = 0.0;            // --scale; 0: not given (1:1)
+  double fontSize = 0.0;         // --font-size in points; 0: not given (the picture font's own)
   std::string alignmentsFile;    // --alignments: every region's alignment in a standard format
   std::string alignmentFormat;   // --alignment-format; empty: from the file's extension
 };

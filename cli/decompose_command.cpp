@@ -53,7 +53,10 @@ int RunDecompose(const DecomposeOptions& o) {
   for (const auto& [given, option] : {std::pair{o.labels, "--label: the labels go"},
                                       std::pair{o.colourRegions, "--colour-regions: the colours go"},
                                       std::pair{o.axisValues, "--axis-values: the values go"},
-                                      std::pair{o.colourByAgreement, "--colour-by-agreement: the colours go"}}) {
+                                      std::pair{o.colourByAgreement, "--colour-by-agreement: the colours go"},
+                                      std::pair{o.noInstructions, "--no-instructions: the instructions are left out"},
+                                      std::pair{o.scale != 0.0, "--scale: the scale applies"},
+                                      std::pair{o.fontSize != 0.0, "--font-size: the font size applies"}}) {
     if (given && o.svgFile.empty() && o.pngFile.empty()) {
       throw InputError(std::string(option) + " on a picture; give --svg FILE or --png FILE as well");
     }
@@ -105,6 +108,9 @@ int RunDecompose(const DecomposeOptions& o) {
   picture.colours = o.colourRegions;
   picture.axisValues = o.axisValues;
   picture.plane = computation.Input().scoring.plane;
+  picture.noInstructions = o.noInstructions;
+  if (o.scale != 0.0) picture.scale = o.scale;
+  picture.fontSize = o.fontSize;
   if (o.colourByAgreement) picture.agreement = AgreementValues(*agreement);
   OutputSet outputs;
   if (!o.jsonFile.empty()) outputs.Stage(o.jsonFile, DecompositionJsonText(computation, agreement ? &*agreement : nullptr));

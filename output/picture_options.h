@@ -8,6 +8,13 @@
 
 namespace zenphal {
 
+// The ranges the front ends accept for PictureOptions::scale and
+// PictureOptions::fontSize (a larger picture would take hundreds of MB).
+inline constexpr double kMinPictureScale = 0.25;
+inline constexpr double kMaxPictureScale = 8.0;
+inline constexpr double kMinPictureFontSize = 4.0;
+inline constexpr double kMaxPictureFontSize = 72.0;
+
 // What is drawn besides the plain picture. All off: the plain picture,
 // pixel for pixel.
 struct PictureOptions {
@@ -36,6 +43,17 @@ struct PictureOptions {
   // the regions have (AgreementDataRange), and the legend says so and gives
   // those values; off, it runs from 0 to 1.
   bool agreementSpansData = false;
+  // For publication: leaves out the view's "Attention:" note with its click
+  // instructions; the picture then ends right of the plot (and of the
+  // agreement legend when there is one).
+  bool noInstructions = false;
+  // A file's picture drawn at this many times its own size (1: pixel for
+  // pixel what the view shows; another scale draws smooth lines). Between
+  // kMinPictureScale and kMaxPictureScale.
+  double scale = 1.0;
+  // The texts' size in points; 0: the font the picture is drawn in, as it
+  // is. Between kMinPictureFontSize and kMaxPictureFontSize otherwise.
+  double fontSize = 0.0;
   // The plane the decomposition spans: the axis captions name its scores
   // ("Mismatch Score" to the right, "Gap Score" upwards on the default).
   Plane plane{};

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdio>
+#include <optional>
 
 #include "computation/outputs.h"
 #include "computation/region_query.h"
@@ -230,7 +232,20 @@ struct PictureChoice {
   bool colourRegions = false;   // --colour-regions
   bool axisValues = false;      // --axis-values
   bool byAgreement = false;     // --colour-by-agreement
+  bool instructions = true;     // off: --no-instructions
+  double scale = 1.0;           // --scale
+  std::optional<double> fontSize;  // --font-size; none: the picture font's own
 };
+
+// A picture's scale or font size in its range, else ValueError naming it.
+double InRange(const char* name, double value, double from, double to) {
+  if (!(value >= from && value <= to)) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%s=%g: give a value from %g to %g", name, value, from, to);
+    Raise(PyExc_ValueError, text);
+  }
+  return value;
+}
 
 // The picture options of to_svg and to_png, as zenphal-cli decompose makes
 // them of its options.
@@ -239,6 +254,11 @@ PictureOptions PictureOptionsOf(const Decomposition& d, const PictureChoice& cho
   options.colours = choice.colourRegions;
   options.axisValues = choice.axisValues;
   options.plane = d.computation->Input().scoring.plane;
+  options.noInstructions = !choice.instructions;
+  options.scale = InRange("scale", choice.scale, kMinPictureScale, kMaxPictureScale);
+  if (choice.fontSize) {
+    options.fontSize = InRange("font_size", *choice.fontSize, kMinPictureFontSize, kMaxPictureFontSize);
+  }
   if (!choice.byAgreement) return options;
   if (!d.reference) {
     const ComputationInput& in = d.computation->Input();
@@ -384,12 +404,15 @@ the answer is the best of the polygons listed.)doc");
   }
   c.def(
       "to_svg",
-      [](const Decomposition& d, bool labels, bool colourRegions, bool axisValues, bool byAgreement) {
+      [](const Decomposition& d, bool labels, bool colourRegions, bool axisValues, bool byAgreement, bool instructions,
+         double scale, std::optional<double> fontSize) {
         return Utf8Text(PictureSvg(d.computation->Decomposition(), d.computation->Result().regions,
-                                   PictureOptionsOf(d, {labels, colourRegions, axisValues, byAgreement})));
+                                   PictureOptionsOf(d, {labels, colourRegions, axisValues, byAgreement, instructions,
+                                                        scale, fontSize})));
       },
       py::kw_only(), py::arg("labels") = false, py::arg("colour_regions") = false, py::arg("axis_values") = false,
-      py::arg("colour_by_agreement") = false,
+      py::arg("colour_by_agreement") = false, py::arg("instructions") = true, py::arg("scale") = 1.0,
+      py::arg("font_size") = py::none(),
       R"doc(The picture as SVG: the --svg file of zenphal-cli decompose.
 
 labels=True adds the polygons' numbers and the range values, as --label does;
@@ -398,15 +421,22 @@ tell neighbours apart, as --colour-regions does; axis_values=True writes the
 ranges and round tick values along both axes, as --axis-values does;
 colour_by_agreement=True fills each region by its agreement with the
 reference on a colour-blind safe scale, with the scale beside the picture, as
---colour-by-agreement does (ValueError without a reference).)doc");
+--colour-by-agreement does (ValueError without a reference).
+For publication: instructions=False leaves out the desktop view's
+"Attention:" note, as --no-instructions does; scale=S draws the picture S
+times its size (0.25 to 8), as --scale does; font_size=PT writes the texts at
+PT points (4 to 72), as --font-size does. ValueError outside those ranges.)doc");
   c.def(
       "to_png",
-      [](const Decomposition& d, bool labels, bool colourRegions, bool axisValues, bool byAgreement) {
+      [](const Decomposition& d, bool labels, bool colourRegions, bool axisValues, bool byAgreement, bool instructions,
+         double scale, std::optional<double> fontSize) {
         return py::bytes(PicturePng(d.computation->Decomposition(), d.computation->Result().regions,
-                                    PictureOptionsOf(d, {labels, colourRegions, axisValues, byAgreement})));
+                                    PictureOptionsOf(d, {labels, colourRegions, axisValues, byAgreement, instructions,
+                                                         scale, fontSize})));
       },
       py::kw_only(), py::arg("labels") = false, py::arg("colour_regions") = false, py::arg("axis_values") = false,
-      py::arg("colour_by_agreement") = false,
+      py::arg("colour_by_agreement") = false, py::arg("instructions") = true, py::arg("scale") = 1.0,
+      py::arg("font_size") = py::none(),
       "The picture as PNG bytes: the --png file of zenphal-cli decompose; the options as to_svg's.");
   c.def("_repr_svg_",
         [](const Decomposition& d) -> py::object {

@@ -28,6 +28,8 @@ constexpr int kOriginCaption = 2;
 // The captions of the vertical and the horizontal axis: the plane's scores.
 constexpr int kYCaption = 0;
 constexpr int kXCaption = 1;
+// The "Attention:" note with the click instructions: the captions from here on.
+constexpr size_t kFirstInstruction = 3;
 constexpr Caption kCaptions[] = {
     {20, 20, "Gap Score"},
     {630, 550, "Mismatch Score"},
@@ -203,7 +205,8 @@ void DrawDecompositionPicture(QPainter& painter, const CDecomposition& d, const 
   painter.setRenderHint(QPainter::Antialiasing, options.antialiased);
 
   painter.setPen(Qt::black);
-  for (size_t i = 0; i < std::size(kCaptions); ++i) {
+  const size_t captions = options.noInstructions ? kFirstInstruction : std::size(kCaptions);
+  for (size_t i = 0; i < captions; ++i) {
     const Caption& c = kCaptions[i];
     const QString text = i == kOriginCaption ? OriginLabelText(d)
                          : i == kYCaption      ? AxisCaption(options.plane.y)
@@ -281,6 +284,18 @@ QSize DecompositionPictureSize(const QFontMetrics& metrics, bool valueRow) {
   }
   if (valueRow) bottom = std::max(bottom, RangeLabelRowTop(metrics) + metrics.height());
   return {right + 10, bottom + 10};
+}
+
+QSize DecompositionPictureSize(const QFontMetrics& metrics, const PictureOptions& options) {
+  const QSize full = DecompositionPictureSize(metrics, options.HasValueRow());
+  if (!options.noInstructions) return full;
+  // The note stands high on the right: only the width changes.
+  int right = DecompositionPlotWidth(metrics) - 10;
+  if (!options.agreement.empty()) {
+    const auto [from, to] = ScaleEnds(options);
+    right = std::max(right, AgreementLegendRect(metrics, HasUndefinedAgreement(options.agreement), from, to).right());
+  }
+  return {right + 10, full.height()};
 }
 
 int DecompositionPlotWidth(const QFontMetrics& metrics) {

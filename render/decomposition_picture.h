@@ -47,6 +47,11 @@ void DrawRegionOutline(QPainter& painter, const CDecomposition& decomposition, c
 // the row of mismatch values under the frame (PictureOptions::HasValueRow).
 QSize DecompositionPictureSize(const QFontMetrics& metrics, bool valueRow = false);
 
+// The size of the picture the options draw: DecompositionPictureSize above,
+// or without the "Attention:" note (PictureOptions::noInstructions) the plot
+// with its captions, the value row and the agreement legend.
+QSize DecompositionPictureSize(const QFontMetrics& metrics, const PictureOptions& options);
+
 // The width that holds the frame, the arrows, the axis captions and the
 // values left of the frame: the picture without the "Attention:" note.
 int DecompositionPlotWidth(const QFontMetrics& metrics);

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QSvgGenerator>
+#include <cmath>
 
 #include "decomposition/decomposition.h"
 #include "engine/errors.h"
@@ -13,13 +14,26 @@
 namespace zenphal {
 namespace {
 
+bool IsScaled(const PictureOptions& options) { return options.scale != 1.0; }
+
+// The picture's size at the given scale, the whole of it covered.
+QSize Scaled(const QSize& size, double scale) {
+  return {static_cast<int>(std::ceil(size.width() * scale - 1e-9)),
+          static_cast<int>(std::ceil(size.height() * scale - 1e-9))};
+}
+
 void Paint(QPainter& painter, const QSize& size, const CDecomposition& d, const QFont& font,
            const PictureOptions& options, const std::vector<Region>* regions) {
   painter.setFont(font);
+  if (IsScaled(options)) {
+    painter.fillRect(painter.viewport(), Qt::white);  // to the last pixel of the rounded-up size
+    painter.scale(options.scale, options.scale);
+  }
   painter.fillRect(QRect(QPoint(0, 0), size), Qt::white);
-  PictureOptions unscaled = options;
-  unscaled.antialiased = false;  // the view's pixels at 1:1
-  DrawDecompositionPicture(painter, d, unscaled, regions);
+  PictureOptions drawn = options;
+  // The view's pixels at 1:1; smooth lines on a picture drawn scaled.
+  drawn.antialiased = IsScaled(options);
+  DrawDecompositionPicture(painter, d, drawn, regions);
 }
 
 // A new image has the screen's resolution, so the font's point size gives
@@ -30,7 +44,7 @@ int ScreenDpi() { return BlankImage(QSize(1, 1)).logicalDpiY(); }
 
 QSize PictureSize(const QFont& pictureFont, const PictureOptions& options) {
   const QImage probe = BlankImage(QSize(1, 1));
-  return DecompositionPictureSize(QFontMetrics(pictureFont, &probe), options.HasValueRow());
+  return DecompositionPictureSize(QFontMetrics(pictureFont, &probe), options);
 }
 
 }  // namespace
@@ -47,11 +61,17 @@ QFont PictureFont(const QFont& font) {
   return resolved;
 }
 
+QFont PictureFont(const QFont& font, const PictureOptions& options) {
+  QFont resolved = PictureFont(font);
+  if (options.fontSize > 0.0) resolved.setPointSizeF(options.fontSize);
+  return resolved;
+}
+
 QImage DecompositionImage(const CDecomposition& d, const QFont& font, const PictureOptions& options,
                           const std::vector<Region>* regions) {
-  const QFont pictureFont = PictureFont(font);
+  const QFont pictureFont = PictureFont(font, options);
   const QSize size = PictureSize(pictureFont, options);
-  QImage image = BlankImage(size);
+  QImage image = BlankImage(Scaled(size, options.scale));
   QPainter painter(&image);
   Paint(painter, size, d, pictureFont, options, regions);
   painter.end();
@@ -72,7 +92,7 @@ QByteArray DecompositionPng(const CDecomposition& d, const QFont& font, const Pi
 
 QByteArray DecompositionSvg(const CDecomposition& d, const QFont& font, const PictureOptions& options,
                             const std::vector<Region>* regions) {
-  const QFont pictureFont = PictureFont(font);
+  const QFont pictureFont = PictureFont(font, options);
   const QSize size = PictureSize(pictureFont, options);
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -80,7 +100,8 @@ QByteArray DecompositionSvg(const CDecomposition& d, const QFont& font, const Pi
   QSvgGenerator generator;
   generator.setOutputDevice(&buffer);
   generator.setResolution(ScreenDpi());  // texts as large as on the image; the size in mm to match
-  generator.setSize(size);
+  // Scaled: the same view box shown larger; the drawing itself unscaled.
+  generator.setSize(Scaled(size, options.scale));
   generator.setViewBox(QRect(QPoint(0, 0), size));
   generator.setTitle(QStringLiteral("Parametric decomposition"));
   generator.setDescription(QStringLiteral("Polygons of optimal alignments in the (%1 score, %2 score) "
@@ -88,7 +109,9 @@ QByteArray DecompositionSvg(const CDecomposition& d, const QFont& font, const Pi
                                .arg(QString::fromLatin1(ScoreKindName(options.plane.x)),
                                     QString::fromLatin1(ScoreKindName(options.plane.y))));
   QPainter painter(&generator);
-  Paint(painter, size, d, pictureFont, options, regions);
+  PictureOptions unscaled = options;
+  unscaled.scale = 1.0;
+  Paint(painter, size, d, pictureFont, unscaled, regions);
   painter.end();
   return bytes;
 }

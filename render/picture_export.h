@@ -4,7 +4,10 @@
 // view shows for the decomposition (white background, frame, arrows,
 // captions, the "Attention:" note, every edge), at the size
 // DecompositionPictureSize gives, with what the options add (the region
-// numbers and colours, the range and axis values).
+// numbers and colours, the range and axis values). For publication the
+// options may leave out the note, scale the picture and set the texts' size
+// (PictureOptions::noInstructions, scale, fontSize); the defaults give the
+// view's picture pixel for pixel.
 // Needs a QGuiApplication (fonts); works on the "offscreen" platform.
 #include <QByteArray>
 #include <QFont>
@@ -25,10 +28,13 @@ std::optional<PictureFormat> PictureFormatOfPath(const QString& path);
 // its family resolved, so that an SVG names a font that exists rather than an
 // alias such as "Sans Serif". Draws the same glyphs as the given font.
 QFont PictureFont(const QFont& font);
+// ... at the options' font size (PictureOptions::fontSize) when they give one.
+QFont PictureFont(const QFont& font, const PictureOptions& options);
 
 // The picture in an RGB image at the screen's resolution, at its own size
 // (1:1): pixel for pixel what the view paints for the decomposition in the
-// same font with the same options, unscaled. regions: the run's, as
+// same font with the same options, unscaled. With options.scale, that size
+// times the scale (rounded up), drawn with smooth lines. regions: the run's, as
 // DrawDecompositionPicture takes them (null: made when needed).
 QImage DecompositionImage(const CDecomposition& decomposition, const QFont& font, const PictureOptions& options,
                           const std::vector<Region>* regions = nullptr);
@@ -36,7 +42,8 @@ QImage DecompositionImage(const CDecomposition& decomposition, const QFont& font
 // The file contents. The SVG is written by Qt's SVG generator: one
 // <polyline> per listed edge (a <circle> where an edge's two ends map to the
 // same pixel), texts as <text>, the size in millimetres at the screen's
-// resolution and the view box in pixels. DecompositionPng throws
+// resolution and the view box in pixels (with options.scale, the size
+// scaled and the view box as it is). DecompositionPng throws
 // InternalError when Qt cannot encode the image.
 QByteArray DecompositionPng(const CDecomposition& decomposition, const QFont& font, const PictureOptions& options,
                             const std::vector<Region>* regions = nullptr);

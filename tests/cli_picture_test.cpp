@@ -182,6 +182,91 @@ TEST(CliPictures, FilesThatCannotBeWrittenExitTwoNamingThem) {
   EXPECT_NE(r.err.find("--png"), std::string::npos) << r.err;
 }
 
+// For publication: the click instructions left out, the picture scaled, the
+// texts at another size; each the picture drawn here with the same options,
+// and each refused without a picture to apply to.
+TEST(CliPictures, PublicationOptionsShapeThePicture) {
+  const ToyDecomposition toy;
+  const QFont font = QGuiApplication::font();
+  const std::string plainSvg = TempPath("plain.svg"), plainPng = TempPath("plain.png");
+  ASSERT_EQ(RunCli("decompose example:1 example:2 -q --svg " + plainSvg + " --png " + plainPng).status, 0);
+  const SvgContent plain = ParseSvg(ReadFile(plainSvg));
+  const QImage plainImage(QString::fromStdString(plainPng));
+
+  // Without instructions: the three captions and every line, the width up to the plot's.
+  const std::string svg = TempPath("bare.svg"), png = TempPath("bare.png");
+  Result r = RunCli("decompose example:1 example:2 -q --no-instructions --svg " + svg + " --png " + png);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string bareText = ReadFile(svg);
+  EXPECT_EQ(bareText.find("Attention:"), std::string::npos);
+  EXPECT_EQ(bareText.find("click"), std::string::npos);
+  const SvgContent bare = ParseSvg(bareText);
+  EXPECT_EQ(bare.texts, std::vector<std::string>(plain.texts.begin(), plain.texts.begin() + 3));
+  EXPECT_EQ(bare.lines, plain.lines);
+  PictureOptions options;
+  options.noInstructions = true;
+  const QImage bareImage(QString::fromStdString(png));
+  EXPECT_TRUE(SameImage(bareImage, DecompositionImage(toy.decomposition, font, options)));
+  EXPECT_LT(bareImage.width(), plainImage.width());
+  EXPECT_EQ(bareImage.height(), plainImage.height());
+  // Left of the note's column (x 630) the plain picture's, pixel for pixel.
+  EXPECT_TRUE(SameImage(bareImage.copy(0, 0, 630, bareImage.height()), plainImage.copy(0, 0, 630, bareImage.height())));
+
+  // A scale of 2: twice the pixels; the SVG states twice the size over the same view box.
+  r = RunCli("decompose example:1 example:2 -q --scale 2 --svg " + svg + " --png " + png);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const QImage doubled(QString::fromStdString(png));
+  EXPECT_EQ(doubled.size(), plainImage.size() * 2);
+  options = {};
+  options.scale = 2.0;
+  EXPECT_TRUE(SameImage(doubled, DecompositionImage(toy.decomposition, font, options)));
+  const auto attribute = [](const std::string& text, const std::string& name) {
+    const size_t at = text.find(name + "=\"");
+    if (at == std::string::npos) return std::string();
+    const size_t from = at + name.size() + 2;
+    return text.substr(from, text.find('"', from) - from);
+  };
+  const std::string plainText = ReadFile(plainSvg), doubledText = ReadFile(svg);
+  EXPECT_EQ(attribute(doubledText, "viewBox"), attribute(plainText, "viewBox"));
+  const auto millimetres = [&](const std::string& text, const char* name) {
+    return std::stod(attribute(text, std::string(" ") + name));
+  };
+  EXPECT_NEAR(millimetres(doubledText, "width"), 2 * millimetres(plainText, "width"), 0.01);
+  EXPECT_NEAR(millimetres(doubledText, "height"), 2 * millimetres(plainText, "height"), 0.01);
+  EXPECT_EQ(ParseSvg(doubledText).lines, plain.lines);
+
+  // Texts at 18 points: every text's font size in the SVG twice that of 9 points.
+  const std::string nine = TempPath("nine.svg");
+  ASSERT_EQ(RunCli("decompose example:1 example:2 -q --font-size 9 --svg " + nine).status, 0);
+  r = RunCli("decompose example:1 example:2 -q --font-size 18 --svg " + svg + " --png " + png);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string large = attribute(ReadFile(svg), "font-size"), small = attribute(ReadFile(nine), "font-size");
+  ASSERT_FALSE(small.empty());
+  EXPECT_NEAR(std::stod(large), 2 * std::stod(small), 0.01) << large << " " << small;
+  EXPECT_EQ(ParseSvg(ReadFile(svg)).texts, plain.texts);
+  options = {};
+  options.fontSize = 18.0;
+  EXPECT_TRUE(SameImage(QImage(QString::fromStdString(png)), DecompositionImage(toy.decomposition, font, options)));
+  EXPECT_GT(QImage(QString::fromStdString(png)).width(), plainImage.width());  // the wider captions fit
+
+  // Only with a picture, and only in range, before any work.
+  for (const auto& [option, message] :
+       {std::pair{"--no-instructions", "--no-instructions: the instructions are left out"},
+        std::pair{"--scale 2", "--scale: the scale applies"},
+        std::pair{"--font-size 12", "--font-size: the font size applies"}}) {
+    r = RunCli(std::string("decompose example:1 example:2 -q ") + option);
+    EXPECT_EQ(r.status, 2) << option;
+    EXPECT_EQ(r.err, "zenphal-cli: " + std::string(message) +
+                         " on a picture; give --svg FILE or --png FILE as well\n");
+    EXPECT_EQ(r.out, "");
+  }
+  for (const char* option : {"--scale 0", "--scale 9", "--font-size 3", "--font-size 100", "--scale x"}) {
+    r = RunCli(std::string("decompose example:1 example:2 -q --png ") + png + " " + option);
+    EXPECT_EQ(r.status, 2) << option;
+    EXPECT_NE(r.err.find(std::string(option).substr(0, std::string(option).find(' '))), std::string::npos) << r.err;
+  }
+}
+
 int main(int argc, char** argv) {
   ::testing::InitGoogleTest(&argc, argv);
   // Pictures drawn here need fonts, and so a GUI application, but no display.

@@ -151,6 +151,24 @@ def test_pictures_are_the_cli_pictures(chosen, tmp_path):
         assert d.to_svg(**options) != d.to_svg()
 
 
+# For publication: instructions=False, scale and font_size as --no-instructions,
+# --scale and --font-size; out of range refused as ValueError.
+def test_publication_pictures_are_the_cli_pictures(tmp_path):
+    svg, png = tmp_path / "d.svg", tmp_path / "d.png"
+    cli = run_cli("decompose", "-q", "example:1", "example:2", "--svg", svg, "--png", png, "--label",
+                  "--no-instructions", "--scale", "1.5", "--font-size", "12")
+    assert cli.status == 0, cli.err
+    d = zenphal.decompose("example:1", "example:2")
+    options = {"labels": True, "instructions": False, "scale": 1.5, "font_size": 12}
+    assert d.to_svg(**options) == svg.read_text()
+    assert d.to_png(**options) == png.read_bytes()
+    assert "Attention:" in d.to_svg() and "Attention:" not in svg.read_text()
+    assert d.to_png(instructions=True, scale=1, font_size=None) == d.to_png()
+    for bad in ({"scale": 0}, {"scale": 8.5}, {"font_size": 2}, {"font_size": float("nan")}):
+        with pytest.raises(ValueError, match=next(iter(bad))):
+            d.to_png(**bad)
+
+
 # The region at a point is the one the robustness figure of batch names (the
 # command line's point query); its alignment scores as the aligner's there.
 # (At a point where several alignments tie, the aligner may take one that is

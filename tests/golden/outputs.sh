@@ -14,7 +14,12 @@ mode=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
-examples="$here/../../examples"
+# A structure file without a name of its own is named by its operand, which
+# the JSON holds: the files are named from the repository's root, so that the
+# digests do not depend on where it is checked out.
+case $cli in */*) cli="$(cd "$(dirname "$cli")" && pwd)/$(basename "$cli")" ;; esac
+cd "$here/../.."
+examples=examples
 
 run() {  # run NAME ARGS...: stdout to NAME
   local name=$1

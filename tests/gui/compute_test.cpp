@@ -369,9 +369,12 @@ class ComputeTest : public QObject {
     view_->OnLButtonDown(QPoint(350, 300));
     QVERIFY(QApplication::activeModalWidget() == nullptr);
 
-    doc_->Compute(BuildComputation(TrnaInput()), view_);
+    ComputationInput named = TrnaInput();  // named as example:5 and example:6 are
+    named.first.name = ExampleTable()[4].name;
+    named.second.name = ExampleTable()[5].name;
+    doc_->Compute(BuildComputation(named), view_);
     // (350, 300) on [0, 2] x [0, 2] is the point (1, 1).
-    QString report;
+    QString report, annotated, shown;
     QRgb marker = 0;
     {
       OnModal<CResultDlg> result([&](CResultDlg* d) {
@@ -379,6 +382,17 @@ class ComputeTest : public QObject {
         QVERIFY(FindControl(d, kIdOk)->hasFocus() || d->focusWidget() == FindControl(d, kIdOk));
         report = d->Text();
         marker = PixelOf(view_, 350, 300);
+        // "Structures..." shows the alignment beside its structures in a window of its own.
+        annotated = d->AnnotatedText();
+        QVERIFY(d->StructuresButton()->isEnabled());
+        OnModal<AnnotatedAlignmentDialog> structures([&](AnnotatedAlignmentDialog* a) {
+          QCOMPARE(a->windowTitle(), QStringLiteral("Alignment with Structures"));
+          shown = a->Text();
+          a->accept();
+        });
+        d->StructuresButton()->click();
+        QVERIFY(structures.handled());
+        QCOMPARE(d->Text(), report);  // the report's field unchanged
         d->accept();
       });
       view_->OnLButtonDown(QPoint(350, 300));
@@ -388,6 +402,11 @@ class ComputeTest : public QObject {
     QVERIFY(PixelOf(view_, 350, 300) != qRgb(20, 20, 200));
     // The command line ends the report's last line too.
     QCOMPARE(report.toLatin1() + "\r\n", RunCli({"align", "example:5", "example:6", "--at", "1,1"}));
+    // The structures as align --show-structures writes them after the report.
+    QVERIFY(annotated.contains(QStringLiteral("Score at mismatch 1, gap 1")));
+    QCOMPARE(shown, annotated);
+    QCOMPARE(report.toLatin1() + "\r\n\r\n" + annotated.toUtf8().replace("\n", "\r\n"),
+             RunCli({"align", "example:5", "example:6", "--at", "1,1", "--show-structures"}));
     QCOMPARE(doc_->GetComputation().Aligner().Scores().mismatch, 1.0f);
 
     // The frame's corner pixels are inside; one pixel beyond is not.

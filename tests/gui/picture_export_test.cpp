@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QXmlStreamReader>
 #include <QtTest>
@@ -337,6 +338,41 @@ class PictureExportTest : public QObject {
              DecompositionImage(d, view_->font(), colours).convertToFormat(QImage::Format_RGB32));
     QVERIFY(written.convertToFormat(QImage::Format_RGB32) !=
             DecompositionImage(d, view_->font(), false).convertToFormat(QImage::Format_RGB32));
+
+    // For publication: the boxes start as the view's picture (instructions,
+    // 1:1, the view's font size) and leave it so; changed, the file has no
+    // note, twice the pixels and larger texts.
+    view_->SetOptions(ViewOptions{});
+    {
+      OnModal<ExportPictureDialog> chooser([&](ExportPictureDialog* d) {
+        QVERIFY(d->InstructionsBox()->isVisible());
+        QVERIFY(d->InstructionsBox()->isChecked());
+        QCOMPARE(d->ScaleBox()->value(), 1.0);
+        QCOMPARE(d->FontSizeBox()->value(), QFontInfo(view_->font()).pointSizeF());
+        QCOMPARE(d->Options(), PictureOptions{});
+        d->InstructionsBox()->setChecked(false);
+        d->ScaleBox()->setValue(2.0);
+        d->FontSizeBox()->setValue(14.0);
+        d->selectFile(dir.filePath(QStringLiteral("publication.png")));
+        QMetaObject::invokeMethod(d, "accept");
+      });
+      view_->OnExportPicture();
+      QVERIFY(chooser.handled());
+    }
+    PictureOptions publication;
+    publication.noInstructions = true;
+    publication.scale = 2.0;
+    publication.fontSize = 14.0;
+    const QImage published(dir.filePath(QStringLiteral("publication.png")));
+    QCOMPARE(published.convertToFormat(QImage::Format_RGB32),
+             DecompositionImage(d, view_->font(), publication).convertToFormat(QImage::Format_RGB32));
+    QFont large = view_->font();
+    large.setPointSizeF(14.0);
+    PictureOptions bare;
+    bare.noInstructions = true;
+    const QSize unscaled = DecompositionPictureSize(QFontMetrics(PictureFont(large), &published), bare);
+    QCOMPARE(published.size(), unscaled * 2);
+    QVERIFY(unscaled.width() < DecompositionPictureSize(QFontMetrics(PictureFont(large), &published)).width());
 
     // A file that cannot be written is named; nothing else happens.
     MessageCatcher message;

@@ -500,6 +500,15 @@ class ViewTest : public QObject {
     result.SetRegionText(QStringLiteral("Region 1 of 1"));
     QCOMPARE(result.RegionText(), QStringLiteral("Region 1 of 1"));
     QCOMPARE(result.Text(), QStringLiteral("MatchScore:1\r\nA|\r\nA|"));  // the report is untouched
+    // "Structures..." right of "OK", greyed until there is an alignment to show.
+    QPushButton* structures = result.StructuresButton();
+    QCOMPARE(FindControl(&result, kIdResultStructures), structures);
+    QVERIFY(!structures->isEnabled());
+    QVERIFY(structures->geometry().left() > ok->geometry().right() && structures->y() == ok->y());
+    QVERIFY(structures->geometry().right() <= edit->geometry().right());
+    result.SetAnnotatedText(QStringLiteral("Score at mismatch 1, gap 1 (match 1, indel 0.5): 1\n"));
+    QVERIFY(structures->isEnabled());
+    QCOMPARE(result.Text(), QStringLiteral("MatchScore:1\r\nA|\r\nA|"));
     result.resize(result.size() + QSize(300, 200));
     QCoreApplication::processEvents();
     QCOMPARE(edit->geometry(), units.Rect(7, 7, 284, 175).adjusted(0, 0, 300, 200));
