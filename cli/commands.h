@@ -47,6 +47,7 @@ struct DecomposeOptions {
   bool colourByAgreement = false;  // the pictures' regions on the agreement scale
   std::string alignmentsFile;    // --alignments: every region's alignment in a standard format
   std::string alignmentFormat;   // --alignment-format; empty: from the file's extension
+  std::string htmlFile;          // --html: the decomposition as one self-contained web page
 };
 
 int RunExamples();
