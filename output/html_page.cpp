@@ -454,6 +454,7 @@ if (doc.reference) {
 }
 // The test hook: hover each region's centroid, select each region, and
 // write what the page showed.
+var scriptMs = performance.now();
 if (location.hash === '#test') {
   window.scrollTo(0, 0);
   var results = [];
@@ -470,7 +471,13 @@ if (location.hash === '#test') {
       r.client = q;
       r.fill = hit ? hit.getAttribute('fill') : null;
     }
-    select(i);
+    if (shapes[i]) {
+      shapes[i].focus();
+      shapes[i].dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter', bubbles: true }));
+    } else {
+      select(i);
+    }
+    r.selected = selected === i;
     var box = document.getElementById('selected');
     r.top = Array.prototype.map.call(box.querySelectorAll('.row-top'), function (s) { return s.textContent; }).join('');
     r.bottom = Array.prototype.map.call(box.querySelectorAll('.row-bottom'), function (s) { return s.textContent; }).join('');
@@ -478,7 +485,19 @@ if (location.hash === '#test') {
   });
   tip.hidden = true;
   var out = document.getElementById('test-results');
-  out.textContent = JSON.stringify({ regions: results, scroll: [window.scrollX, window.scrollY] });
+  agreementBox.checked = !agreementBox.disabled;
+  agreementBox.dispatchEvent(new Event('change'));
+  var byAgreementFills = shapes.map(function (shape) { return shape ? shape.getAttribute('fill') : null; });
+  agreementBox.checked = false; agreementBox.dispatchEvent(new Event('change'));
+  colourBox.checked = false; colourBox.dispatchEvent(new Event('change'));
+  var plainFills = shapes.map(function (shape) { return shape ? shape.getAttribute('fill') : null; });
+  colourBox.checked = true; colourBox.dispatchEvent(new Event('change'));
+  if (selected >= 0 && shapes[selected]) shapes[selected].blur();
+  out.textContent = JSON.stringify({
+    regions: results, agreementFills: byAgreementFills, plainFills: plainFills, scriptMs: scriptMs,
+    resources: performance.getEntriesByType('resource').map(function (e) { return e.name; }),
+    listed: document.querySelectorAll('#alignments section').length
+  });
 }
 var wanted = /^#select-(\d+)$/.exec(location.hash);
 if (wanted) polys.forEach(function (p, i) { if (p.number === +wanted[1]) select(i); });
