@@ -154,7 +154,7 @@ std::string Picture(const nlohmann::ordered_json& data, const Axes& axes) {
          " score</text>\n";
   svg += "<text class=\"axis-name\" transform=\"translate(22 " + Number(kTop + kHeight / 2) +
          ") rotate(-90)\" text-anchor=\"middle\">" + Escaped(Capitalised(axes.yName)) + " score</text>\n";
-  svg += "<circle id=\"pointer-mark\" r=\"3\" visibility=\"hidden\"/>\n</svg>\n";
+  svg += "<polygon id=\"selection\" points=\"\" visibility=\"hidden\"/>\n</svg>\n";
   return svg;
 }
 
@@ -165,14 +165,13 @@ h3{font-size:1em;margin:1em 0 .3em}
 #top{display:flex;gap:1.5em;align-items:flex-start;flex-wrap:wrap}
 #figure{flex:0 0 auto;width:620px;position:relative}
 #picture{width:620px;height:598px;display:block;font-size:13px}
-#picture .region{stroke:#000;stroke-width:1;cursor:pointer;outline:none}
+#picture .region{stroke:#000;stroke-width:1;cursor:pointer;outline:none;pointer-events:fill}
 #picture .region:hover,#picture .region:focus{stroke-width:2.5}
-#picture .region.selected{stroke:#d55e00;stroke-width:3.5}
+#selection{fill:none;stroke:#d55e00;stroke-width:3.5;pointer-events:none;stroke-linejoin:round}
 #picture .frame{fill:none;stroke:#000;stroke-width:1.5}
 #picture .ticks line{stroke:#000}
 #picture .axis-name{font-size:15px}
 #picture #numbers text{font-size:12px;pointer-events:none}
-#pointer-mark{fill:#000;pointer-events:none}
 #tip{position:absolute;pointer-events:none;background:#fffff4;border:1px solid #777;padding:.35em .55em;
 font-size:13px;box-shadow:1px 2px 4px rgba(0,0,0,.25);white-space:nowrap;z-index:2}
 #panel{flex:1 1 420px;min-width:360px}
@@ -386,7 +385,10 @@ function describe(p, box) {
 function select(i) {
   if (selected >= 0 && shapes[selected]) shapes[selected].classList.remove('selected');
   selected = i;
-  if (shapes[i]) { shapes[i].classList.add('selected'); shapes[i].parentNode.appendChild(shapes[i]); }
+  if (shapes[i]) shapes[i].classList.add('selected');
+  var mark = document.getElementById('selection');
+  if (shapes[i]) { mark.setAttribute('points', shapes[i].getAttribute('points')); mark.setAttribute('visibility', 'visible'); }
+  else mark.setAttribute('visibility', 'hidden');
   var box = document.getElementById('selected'); box.innerHTML = '';
   var h = el('h2', null, 'Region ' + polys[i].number + ' ');
   var a = el('a', { href: '#region-' + polys[i].number, 'class': 'to-list' }, '(in the list)');
