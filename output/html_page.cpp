@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cctype>
 #include <cstdio>
+#include <cstdlib>
 
 #include "engine/errors.h"
 #include "output/json.h"
@@ -608,6 +610,131 @@ std::string DecompositionHtml(const DecompositionPage& page) {
   html += "<pre id=\"test-results\" hidden></pre><span id=\"loaded\" hidden></span>\n";
   html += "<script type=\"application/json\" id=\"page-data\">" + safe + "</script>\n";
   html += "<script>" + std::string(kScript) + "</script>\n</body>\n</html>\n";
+  return html;
+}
+
+namespace {
+
+constexpr const char* kTableStyle = R"CSS(
+body{font-family:system-ui,-apple-system,"Segoe UI",sans-serif;margin:1em 2em;color:#1b1b1b}
+h1{font-size:1.35em}table{border-collapse:collapse;font-size:14px}
+th,td{padding:.2em .7em;border-bottom:1px solid #ddd;text-align:left;white-space:nowrap}
+th{cursor:pointer;background:#f3f3f3;position:sticky;top:0}th:focus{outline:2px solid #0072b2}
+td.n{text-align:right;font-variant-numeric:tabular-nums}
+th[aria-sort=ascending]::after{content:" \25b2"}th[aria-sort=descending]::after{content:" \25bc"}
+.note{color:#555;font-size:.9em}
+)CSS";
+
+constexpr const char* kTableScript = R"JS(
+(function () {
+'use strict';
+var table = document.getElementById('summary'), body = table.tBodies[0];
+var heads = table.tHead.rows[0].cells;
+function value(row, k) {
+  var t = row.cells[k].textContent, v = Number(t);
+  return t !== '' && isFinite(v) ? v : t;
+}
+function sortBy(k) {
+  var head = heads[k], down = head.getAttribute('aria-sort') === 'ascending';
+  Array.prototype.forEach.call(heads, function (h) { h.removeAttribute('aria-sort'); });
+  head.setAttribute('aria-sort', down ? 'descending' : 'ascending');
+  var rows = Array.prototype.slice.call(body.rows);
+  rows.sort(function (a, b) {
+    var x = value(a, k), y = value(b, k), c;
+    if (typeof x === 'number' && typeof y === 'number') c = x - y;
+    else if (typeof x === 'number') c = -1;
+    else if (typeof y === 'number') c = 1;
+    else c = x < y ? -1 : x > y ? 1 : 0;
+    return down ? -c : c;
+  });
+  rows.forEach(function (r) { body.appendChild(r); });
+}
+Array.prototype.forEach.call(heads, function (h, k) {
+  h.tabIndex = 0;
+  h.addEventListener('click', function () { sortBy(k); });
+  h.addEventListener('keydown', function (e) { if (e.key === 'Enter' || e.key === ' ') { e.preventDefault(); sortBy(k); } });
+});
+// "#sort-NAME" opens the page sorted by the column NAME.
+var wanted = /^#sort-(.+)$/.exec(location.hash);
+if (wanted) Array.prototype.forEach.call(heads, function (h, k) { if (h.textContent === wanted[1]) sortBy(k); });
+})();
+)JS";
+
+std::vector<std::string> Fields(const std::string& line) {
+  std::vector<std::string> fields;
+  size_t from = 0;
+  for (;;) {
+    const size_t tab = line.find('\t', from);
+    fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+    if (tab == std::string::npos) return fields;
+    from = tab + 1;
+  }
+}
+
+bool LooksNumeric(const std::string& text) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  std::strtod(text.c_str(), &end);
+  return end == text.c_str() + text.size();
+}
+
+}  // namespace
+
+std::string PathAddress(const std::string& path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : path) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (std::isalnum(u) || c == '-' || c == '.' || c == '_' || c == '~' || c == '/') {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[u >> 4];
+      out += kHex[u & 15];
+    }
+  }
+  return out;
+}
+
+std::string SummaryTableHtml(const std::string& table, const std::vector<std::string>& links,
+                             const std::string& title) {
+  std::vector<std::string> lines;
+  size_t from = 0;
+  while (from < table.size()) {
+    size_t end = table.find('\n', from);
+    if (end == std::string::npos) end = table.size();
+    std::string line = table.substr(from, end - from);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    from = end + 1;
+  }
+  std::string html = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n";
+  html += "<meta name=\"generator\" content=\"Zenphal " + std::string(kVersion) + "\">\n";
+  html += "<title>" + Escaped(title) + "</title>\n<style>" + std::string(kTableStyle) + "</style>\n</head>\n<body>\n";
+  html += "<h1>" + Escaped(title) + "</h1>\n<p class=\"note\">One row per pair; click a column's heading to sort by "
+          "it, a pair's name to open its page. Zenphal " + std::string(kVersion) + ".</p>\n";
+  html += "<table id=\"summary\">\n<thead><tr>";
+  if (!lines.empty()) {
+    for (const std::string& field : Fields(lines[0])) html += "<th scope=\"col\">" + Escaped(field) + "</th>";
+  }
+  html += "</tr></thead>\n<tbody>\n";
+  for (size_t k = 1; k < lines.size(); ++k) {
+    const std::vector<std::string> fields = Fields(lines[k]);
+    html += "<tr>";
+    for (size_t f = 0; f < fields.size(); ++f) {
+      const bool numeric = LooksNumeric(fields[f]);
+      html += numeric ? "<td class=\"n\">" : "<td>";
+      const std::string& link = k - 1 < links.size() ? links[k - 1] : std::string();
+      if (f == 0 && !link.empty()) {
+        html += "<a href=\"" + Escaped(link) + "\">" + Escaped(fields[f]) + "</a>";
+      } else {
+        html += Escaped(fields[f]);
+      }
+      html += "</td>";
+    }
+    html += "</tr>\n";
+  }
+  html += "</tbody>\n</table>\n<script>" + std::string(kTableScript) + "</script>\n</body>\n</html>\n";
   return html;
 }
 

@@ -41,6 +41,17 @@ inline constexpr int kPagePaletteSize = 7;
 // structures' bases (AnnotatedAlignmentText).
 std::string DecompositionHtml(const DecompositionPage& page);
 
+// A page of a batch's summary table: table is its TSV text (a header line,
+// then one line per pair, fields separated by tabs); a click on a column's
+// header sorts the rows by it (numbers as numbers), again in reverse. Row k's
+// first field links links[k] (a relative address; empty: no link).
+std::string SummaryTableHtml(const std::string& table, const std::vector<std::string>& links,
+                             const std::string& title);
+
+// A relative file path as an address for href: '/' kept, every byte but
+// letters, digits and "-._~" percent-encoded.
+std::string PathAddress(const std::string& path);
+
 // The data the page embeds (compact JSON, every '<' written as \u003c so
 // that no text ends the script element), as the page's script reads it:
 // {"decomposition", "structures": [{"name", "bases", "pairs"}, x2],

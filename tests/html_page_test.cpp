@@ -34,13 +34,14 @@ size_t Count(const std::string& text, const std::string& part) {
   return n;
 }
 
-void ExpectSelfContained(const std::string& html) {
+void ExpectSelfContained(const std::string& html, size_t scripts = 2) {
   for (const char* outside : {"http:", "https:", "src=", "<link", "@import", "url(", "fetch(", "XMLHttpRequest"}) {
     EXPECT_EQ(html.find(outside), std::string::npos) << outside;
   }
-  // The data script and the page's script, nothing more.
-  EXPECT_EQ(Count(html, "<script"), 2u);
-  EXPECT_EQ(Count(html, "</script>"), 2u);
+  // The data script and the page's script (the summary's page: its script
+  // alone), nothing more.
+  EXPECT_EQ(Count(html, "<script"), scripts);
+  EXPECT_EQ(Count(html, "</script>"), scripts);
 }
 
 // The tRNAs of the example table (example:5 and example:6) on the default
@@ -106,6 +107,22 @@ TEST(HtmlPage, TextsCannotEndTheScriptAndRowsMustSpellTheStructures) {
 
   std::swap(page.first, page.second);
   EXPECT_THROW(DecompositionHtml(page), InputError);
+}
+
+// The summary's page: a row per line of the table, texts escaped, the first
+// field linking the pair's page; addresses percent-encoded.
+TEST(HtmlPage, TheSummaryPageHoldsTheTableAndLinksEachPair) {
+  const std::string table = "pair\tpolygons\tnote\na~b\t12\t<x>\nc d#1\t3\t\n";
+  const std::string html = SummaryTableHtml(table, {"a~b.html", PathAddress("c d#1.html")}, "Pairs & more");
+  ExpectSelfContained(html, 1);
+  EXPECT_NE(html.find("<title>Pairs &amp; more</title>"), std::string::npos);
+  EXPECT_NE(html.find("<th scope=\"col\">pair</th><th scope=\"col\">polygons</th><th scope=\"col\">note</th>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<tr><td><a href=\"a~b.html\">a~b</a></td><td class=\"n\">12</td><td>&lt;x&gt;</td></tr>"),
+            std::string::npos);
+  EXPECT_NE(html.find("<a href=\"c%20d%231.html\">c d#1</a>"), std::string::npos);
+  EXPECT_EQ(Count(html, "<tr>"), 3u);
+  EXPECT_EQ(PathAddress("sub/x y%.html"), "sub/x%20y%25.html");
 }
 
 }  // namespace

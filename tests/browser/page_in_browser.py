@@ -156,6 +156,34 @@ def check_screenshot(binary, name, page, out, polygons, shown):
               f"{name}: region {p['number']}: the screenshot at ({x}, {y}) is not {want}")
 
 
+def check_summary_page(binary, cli, out):
+    """batch --html: the summary's page sorts by a column and links each pair's page, which loads cleanly."""
+    folder = os.path.join(out, "batch")
+    shutil.rmtree(folder, ignore_errors=True)
+    run = subprocess.run([cli, "batch", "--all-pairs", f"{INFERNAL}/trna-2.sto", "--members", "1,2,4", "--out", folder,
+                          "--html", "-q"], capture_output=True, text=True, timeout=600)
+    if run.returncode != 0:
+        failures.append(f"batch --html failed: {run.stderr}")
+        return
+    with open(os.path.join(folder, "summary.tsv"), encoding="utf-8") as f:
+        lines = f.read().splitlines()
+    header = lines[0].split("\t")
+    rows = [line.split("\t") for line in lines[1:]]
+    polygons = header.index("polygons")
+    want = [r[0] for r in sorted(rows, key=lambda r: int(r[polygons]))]
+    dom = browser(binary, "--virtual-time-budget=5000", "--dump-dom", f"file://{folder}/summary.html#sort-polygons").stdout
+    links = [html.unescape(a) for a in re.findall(r'<tr><td><a href="([^"]*)"', dom)]
+    check([link[:-len(".html")] for link in links] == want, f"batch: sorted by polygons {links}, not {want}")
+    for link in links:
+        page = os.path.join(folder, link)
+        check(os.path.isfile(page), f"batch: {link} links no file")
+        pair = browser(binary, "--virtual-time-budget=5000", "--dump-dom", f"file://{page}").stdout
+        errors = re.search(r'<pre id="errors"[^>]*>(.*?)</pre>', pair, re.S)
+        check(errors is not None and errors.group(1) == "" and '<span id="loaded" hidden="">ready' in pair,
+              f"batch: {link} did not load cleanly")
+    print(f"batch: the summary's page sorts by polygons and links {len(links)} pages")
+
+
 def main():
     cli = sys.argv[1]
     binary = chromium()
@@ -166,6 +194,7 @@ def main():
     os.makedirs(out, exist_ok=True)
     for name, (first, second) in PAIRS.items():
         check_pair(binary, cli, name, first, second, os.path.abspath(out))
+    check_summary_page(binary, cli, os.path.abspath(out))
     for failure in failures:
         print("FAIL:", failure)
     return 1 if failures else 0
