@@ -14,7 +14,7 @@ constexpr CommandInfo kCommands[] = {
     {kIdFileSave, "&Save\tCtrl+S", "Ctrl+S", "Save the active document\nSave"},
     {kIdFileSaveAs, "Save &As...", "", "Save the active document with a new name\nSave As"},
     {kIdFileExportPicture, "&Export Picture...", "",
-     "Export the decomposition picture as an SVG or PNG file\nExport Picture"},
+     "Export the decomposition picture as an SVG or PNG file, or as a web page\nExport Picture"},
     {kIdFileMru1, "Recent File", "", "Open this document"},
     {kIdAppExit, "E&xit", "", "Quit the application; prompts to save documents\nExit"},
     {kIdStartCompute, "Start Compute", "",

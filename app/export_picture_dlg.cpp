@@ -18,12 +18,14 @@ ExportPictureDialog::ExportPictureDialog(QWidget* parent, const QString& suggest
   setOption(QFileDialog::DontUseNativeDialog);
   setAcceptMode(QFileDialog::AcceptSave);
   setFileMode(QFileDialog::AnyFile);
-  setNameFilters({QString::fromLatin1(kSvgFilter), QString::fromLatin1(kPngFilter)});
+  setNameFilters({QString::fromLatin1(kSvgFilter), QString::fromLatin1(kPngFilter), QString::fromLatin1(kHtmlFilter)});
   setDefaultSuffix(QStringLiteral("svg"));
   selectFile(suggestedName + QStringLiteral(".svg"));
   // A name typed without suffix gets the chosen filter's.
   connect(this, &QFileDialog::filterSelected, this, [this](const QString& filter) {
-    setDefaultSuffix(filter == QString::fromLatin1(kPngFilter) ? QStringLiteral("png") : QStringLiteral("svg"));
+    setDefaultSuffix(filter == QString::fromLatin1(kPngFilter)    ? QStringLiteral("png")
+                     : filter == QString::fromLatin1(kHtmlFilter) ? QStringLiteral("html")
+                                                                  : QStringLiteral("svg"));
   });
 
   const auto box = [this](const char* text, const char* name, const char* tip, bool checked) {
@@ -114,6 +116,15 @@ QString ExportPictureDialog::Path() const {
 PictureFormat ExportPictureDialog::Format() const {
   if (const auto byName = PictureFormatOfPath(Path())) return *byName;
   return selectedNameFilter() == QString::fromLatin1(kPngFilter) ? PictureFormat::kPng : PictureFormat::kSvg;
+}
+
+bool ExportPictureDialog::IsWebPage() const {
+  const QString path = Path();
+  if (path.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive) ||
+      path.endsWith(QStringLiteral(".htm"), Qt::CaseInsensitive)) {
+    return true;
+  }
+  return !PictureFormatOfPath(path) && selectedNameFilter() == QString::fromLatin1(kHtmlFilter);
 }
 
 PictureOptions ExportPictureDialog::Options() const {

@@ -18,6 +18,9 @@ namespace zenphal {
 
 inline constexpr const char* kSvgFilter = "SVG Pictures (*.svg)";
 inline constexpr const char* kPngFilter = "PNG Pictures (*.png)";
+// The decomposition as a self-contained web page (zenphal-cli decompose
+// --html); the check boxes do not apply to it.
+inline constexpr const char* kHtmlFilter = "Web Pages (*.html)";
 
 class ExportPictureDialog : public QFileDialog {
   Q_OBJECT
@@ -36,6 +39,9 @@ class ExportPictureDialog : public QFileDialog {
   // chosen filter) and what to draw.
   QString Path() const;
   PictureFormat Format() const;
+  // Whether the file is a web page: named .html or .htm, or without a
+  // picture's suffix under the web page filter.
+  bool IsWebPage() const;
   PictureOptions Options() const;
 
   QCheckBox* NumbersBox() const { return numbers_; }

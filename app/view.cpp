@@ -599,7 +599,28 @@ void CZENPHView::OnExportPicture() {
   ExportPictureDialog dialog(this, name, ShownPictureOptions(),
                              agreement ? AgreementValues(*agreement) : std::vector<double>{});
   if (dialog.exec() != QDialog::Accepted || dialog.Path().isEmpty()) return;
+  if (dialog.IsWebPage()) {
+    ExportWebPage(dialog.Path());
+    return;
+  }
   ExportPicture(dialog.Path(), dialog.Format(), dialog.Options());
+}
+
+bool CZENPHView::ExportWebPage(const QString& path) {
+  if (!m_pDocument->HasComputation()) {
+    ShowMessage(this, QString::fromLatin1(kNothingToExportText));
+    return false;
+  }
+  try {
+    WriteFileAtomically(ToFilePath(path), DecompositionHtmlText(m_pDocument->GetComputation()));
+  } catch (const WriteError& e) {
+    ShowError(this, MessageOf(e));
+    return false;
+  } catch (const InputError& e) {
+    ShowError(this, QString::fromUtf8(e.what()));
+    return false;
+  }
+  return true;
 }
 
 bool CZENPHView::ExportPicture(const QString& path, PictureFormat format, const PictureOptions& options) {

@@ -88,6 +88,9 @@ class CZENPHView : public QWidget {
   // own size; a failure, or nothing computed yet, is reported in a message
   // and gives false.
   bool ExportPicture(const QString& path, PictureFormat format, const PictureOptions& options);
+  // The decomposition as a self-contained web page (DecompositionHtmlText);
+  // false, after saying why, when it cannot be written.
+  bool ExportWebPage(const QString& path);
   bool ExportPicture(const QString& path, PictureFormat format, bool labels) {
     return ExportPicture(path, format, PictureOptions::Labels(labels));
   }

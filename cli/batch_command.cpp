@@ -260,6 +260,9 @@ void BatchCommand::Register(CLI::App& app) {
                        "pairs of members of one Stockholm alignment (every --all-pairs pair) are compared with "
                        "their alignment there");
   command_->add_flag("--reports", o.reports, "Also write each pair's report of all optimal alignments, NAME.txt");
+  command_->add_flag("--html", o.html,
+                     "Also write each pair's web page, NAME.html (as decompose --html), and the summary table as a "
+                     "sortable page linking them, beside the table (summary.html)");
   command_->add_flag("--list", o.list, "List the pairs (of the shard) and whether they are done; compute nothing");
   AddQuietOption(command_, o.quiet, "No progress or notes on stderr");
   AddLineEndsOption(command_, o.lineEnds);
@@ -332,6 +335,7 @@ int RunBatch(const BatchOptions& o) {
                                     : (std::filesystem::path(o.out) / "summary.tsv").string();
   plan.jobs = o.jobs;
   plan.reports = o.reports;
+  plan.html = o.html;
   plan.quiet = o.quiet;
   plan.lineEnds = o.lineEnds;
   if (o.list) return ListBatchPlan(plan);

@@ -27,6 +27,7 @@ struct BatchOptions {
   int jobs = 1;
   std::string shard;          // "I/N", or empty for all pairs
   bool reports = false;       // also each pair's report, NAME.txt
+  bool html = false;          // also each pair's web page, NAME.html, and the summary's page
   int quiet = 0;              // -q: no progress or notes; -qq: no warnings either
   LineEnds lineEnds = LineEnds::kCrLf;  // of the reports
   bool list = false;          // list the pairs and their state, compute nothing

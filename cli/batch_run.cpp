@@ -25,6 +25,7 @@
 #include "formats/score_text.h"
 #include "output/digest.h"
 #include "output/file_writer.h"
+#include "output/html_page.h"
 #include "output/pair_summary.h"
 
 namespace zenphal::cli {
@@ -124,13 +125,14 @@ PairState StateOf(const BatchPlan& plan, const BatchPair& pair) {
   // computed again, with it, as when the report is missing.
   std::vector<std::string> files = {pair.name + ".json"};
   if (plan.reports) files.push_back(pair.name + ".txt");
+  if (plan.html) files.push_back(pair.name + ".html");
   std::string report;
   for (const std::string& file : files) {
     const std::string filePath = InFolder(plan, file);
     const auto recorded = std::find_if(stored.files.begin(), stored.files.end(),
                                        [&](const auto& f) { return f.first == file; });
     if (recorded == stored.files.end()) {
-      if (file.ends_with(".txt")) return {};
+      if (file.ends_with(".txt") || file.ends_with(".html")) return {};
       return Damaged(path + ": the record holds no digest of " + file);
     }
     try {
@@ -325,6 +327,11 @@ PairSummary ComputePair(const BatchPlan& plan, const BatchPair& pair, ProgressFa
     files.Stage(PairReportPath(plan, pair), report, LinkPolicy::kRefuse);
     s.files.emplace_back(pair.name + ".txt", Sha256Hex(report));
   }
+  if (plan.html) {
+    const std::string page = DecompositionHtmlText(computation);
+    files.Stage(PairPagePath(plan, pair), page, LinkPolicy::kRefuse);
+    s.files.emplace_back(pair.name + ".html", Sha256Hex(page));
+  }
   files.Stage(PairSummaryPath(plan, pair), PairSummaryJsonText(s), LinkPolicy::kRefuse);
   ThrowIfInterrupted();  // an interrupted pair leaves no files
   files.Commit();
@@ -379,7 +386,28 @@ void WriteSummary(const BatchPlan& plan, const std::vector<std::optional<PairSum
   for (const auto& s : done) {
     if (s) table += SummaryTableRow(*s);
   }
-  WriteFileAtomically(plan.summary, table, plan.summaryInFolder ? LinkPolicy::kRefuse : LinkPolicy::kFollow);
+  if (!plan.html) {
+    WriteFileAtomically(plan.summary, table, plan.summaryInFolder ? LinkPolicy::kRefuse : LinkPolicy::kFollow);
+    return;
+  }
+  // The page links each pair's page relative to the page's own folder.
+  const std::string pagePath = SummaryPagePath(plan);
+  std::error_code error;
+  const fs::path from = fs::absolute(fs::path(pagePath), error).parent_path();
+  std::vector<std::string> links;
+  for (size_t k = 0; k < done.size(); ++k) {
+    if (!done[k]) continue;
+    const fs::path to = fs::absolute(fs::path(PairPagePath(plan, plan.pairs[k])), error);
+    const fs::path relative = to.lexically_relative(from);
+    links.push_back(PathAddress((relative.empty() ? to : relative).generic_string()));
+  }
+  std::string title = "Zenphal batch: " + std::to_string(links.size()) + " pairs";
+  if (!plan.shardText.empty()) title += " (" + plan.shardText + ")";
+  OutputSet files;
+  const LinkPolicy policy = plan.summaryInFolder ? LinkPolicy::kRefuse : LinkPolicy::kFollow;
+  files.Stage(plan.summary, table, policy);
+  files.Stage(pagePath, SummaryTableHtml(table, links, title), policy);
+  files.Commit();
 }
 
 // The warnings on pairs found damaged, each naming the file.
@@ -427,8 +455,14 @@ std::string PairReportPath(const BatchPlan& plan, const BatchPair& pair) { retur
 std::string PairSummaryPath(const BatchPlan& plan, const BatchPair& pair) {
   return InFolder(plan, pair.name + ".summary.json");
 }
+std::string PairPagePath(const BatchPlan& plan, const BatchPair& pair) { return InFolder(plan, pair.name + ".html"); }
+std::string SummaryPagePath(const BatchPlan& plan) {
+  const fs::path table(plan.summary);
+  if (table.extension() == ".tsv") return fs::path(table).replace_extension(".html").string();
+  return plan.summary + ".html";
+}
 std::vector<std::string> PairFileNames(const std::string& name) {
-  return {name + ".json", name + ".txt", name + ".summary.json"};
+  return {name + ".json", name + ".txt", name + ".summary.json", name + ".html"};
 }
 
 void CheckBatchOutputs(const BatchPlan& plan) {
@@ -452,6 +486,10 @@ void CheckBatchOutputs(const BatchPlan& plan) {
   std::vector<std::string> derived;
   outputs.push_back({what, plan.summary});
   if (plan.summaryInFolder) derived.push_back(plan.summary);
+  if (plan.html) {
+    outputs.push_back({what + "'s page", SummaryPagePath(plan)});
+    if (plan.summaryInFolder) derived.push_back(SummaryPagePath(plan));
+  }
   for (const BatchPair& pair : plan.pairs) {
     for (const std::string& path : {PairJsonPath(plan, pair), PairSummaryPath(plan, pair)}) {
       outputs.push_back({"pair '" + pair.name + "'", path});
@@ -460,6 +498,10 @@ void CheckBatchOutputs(const BatchPlan& plan) {
     if (plan.reports) {
       outputs.push_back({"pair '" + pair.name + "'", PairReportPath(plan, pair)});
       derived.push_back(PairReportPath(plan, pair));
+    }
+    if (plan.html) {
+      outputs.push_back({"pair '" + pair.name + "'", PairPagePath(plan, pair)});
+      derived.push_back(PairPagePath(plan, pair));
     }
   }
   // The other shards' pairs write into the same folder: the summary table
@@ -470,6 +512,7 @@ void CheckBatchOutputs(const BatchPlan& plan) {
     if (ours.count(name) > 0) continue;
     for (const std::string& file : PairFileNames(name)) {
       if (!plan.reports && file.ends_with(".txt")) continue;
+      if (!plan.html && file.ends_with(".html")) continue;
       outputs.push_back({"pair '" + name + "' (of another shard)", InFolder(plan, file)});
     }
   }

@@ -37,6 +37,7 @@ struct BatchPlan {
   std::string shardText;                 // "shard 2/4 of 180 pairs", or empty
   int jobs = 1;
   bool reports = false;
+  bool html = false;  // each pair's web page, NAME.html, and the summary's page beside the table
   int quiet = 0;  // 1: no progress or notes; 2: no warnings either
   LineEnds lineEnds = LineEnds::kCrLf;  // of the reports
 };
@@ -47,7 +48,11 @@ struct BatchPlan {
 std::string PairJsonPath(const BatchPlan& plan, const BatchPair& pair);
 std::string PairReportPath(const BatchPlan& plan, const BatchPair& pair);
 std::string PairSummaryPath(const BatchPlan& plan, const BatchPair& pair);
-// The names of those files in the folder, NAME.txt included.
+// With --html: NAME.html, the pair's page (decompose --html), and the summary
+// table's page: its path with the extension ".html" for ".tsv" (or added).
+std::string PairPagePath(const BatchPlan& plan, const BatchPair& pair);
+std::string SummaryPagePath(const BatchPlan& plan);
+// The names of those files in the folder, NAME.txt and NAME.html included.
 std::vector<std::string> PairFileNames(const std::string& name);
 
 // Before the folder is created or locked: throws InputError when an output

@@ -242,6 +242,11 @@ void Commands::Register(CLI::App& app) {
                          "for align --alignment")
       ->check(kOutputFile);
   AddAlignmentFormatOption(decompose_, d.alignmentFormat, alignments);
+  decompose_->add_option("--html", d.htmlFile,
+                         "Also write the decomposition as one self-contained web page to FILE: the regions to point "
+                         "at and click, every region's alignment beside the structures, the column robustness and "
+                         "the inputs; it opens offline in any current browser")
+      ->check(kOutputFile);
   decompose_->add_flag("--label", d.labels,
                        "Number the polygons in the picture (as in the report) and write the range values at the "
                        "rectangle's corners");

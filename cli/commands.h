@@ -50,6 +50,7 @@ struct DecomposeOptions {
   double fontSize = 0.0;         // --font-size in points; 0: not given (the picture font's own)
   std::string alignmentsFile;    // --alignments: every region's alignment in a standard format
   std::string alignmentFormat;   // --alignment-format; empty: from the file's extension
+  std::string htmlFile;          // --html: the decomposition as one self-contained web page
 };
 
 int RunExamples();

@@ -84,13 +84,14 @@ int RunDecompose(const DecomposeOptions& o) {
                      {"--svg", o.svgFile},
                      {"--png", o.pngFile},
                      {"--robustness", o.robustnessFile},
-                     {"--alignments", o.alignmentsFile}},
+                     {"--alignments", o.alignmentsFile},
+                     {"--html", o.htmlFile}},
                     inputs);
   computation.SetCancelFlag(InterruptFlag());
   // Every output file before the work, so that a path that cannot be
   // written is reported at once.
   for (const std::string* file :
-       {&o.jsonFile, &o.svgFile, &o.pngFile, &o.robustnessFile, &o.reportFile, &o.alignmentsFile}) {
+       {&o.jsonFile, &o.svgFile, &o.pngFile, &o.robustnessFile, &o.reportFile, &o.alignmentsFile, &o.htmlFile}) {
     if (!file->empty()) CheckCanWrite(*file);
   }
 
@@ -118,6 +119,7 @@ int RunDecompose(const DecomposeOptions& o) {
   StageRobustnessPicture(outputs, computation, o.robustnessFile);
   if (!o.reportFile.empty()) outputs.Stage(o.reportFile, report);
   if (alignmentFormat) outputs.Stage(o.alignmentsFile, AllAlignmentsFormatText(computation, *alignmentFormat));
+  if (!o.htmlFile.empty()) outputs.Stage(o.htmlFile, DecompositionHtmlText(computation));
   ThrowIfInterrupted();  // nothing has been replaced yet
   outputs.Commit();      // interrupts wait until every file is in place
   if (InterruptFlag()->load()) return InterruptedExitStatus();

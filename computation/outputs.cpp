@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "formats/score_text.h"
+#include "decomposition/regions.h"
+#include "output/html_page.h"
 #include "output/json.h"
 #include "output/reports.h"
 
@@ -45,6 +47,21 @@ std::string DecompositionJsonText(const Computation& c, const DecompositionAgree
   const auto [first, second] = StructureNames(c);
   out["names"] = {first, second};
   return JsonText(out, 1);
+}
+
+std::string DecompositionHtmlText(const Computation& c) {
+  const std::optional<DecompositionAgreement>& agreement = c.Result().agreement;
+  DecompositionPage page;
+  page.document = DecompositionJson(c.Decomposition(), c.Input().scoring, agreement ? &*agreement : nullptr,
+                                    &c.Result().cells, &c.Result().columns);
+  const auto [first, second] = StructureNames(c);
+  page.document["names"] = {first, second};
+  page.first = {first, &c.First()};
+  page.second = {second, &c.Second()};
+  std::vector<std::vector<int>> neighbours;
+  for (const Region& region : c.Result().regions) neighbours.push_back(region.neighbours);
+  page.colours = ColourRegions(neighbours, kPagePaletteSize);
+  return DecompositionHtml(page);
 }
 
 std::string StructureName(const StructureSource& source) { return source.name.empty() ? source.label : source.name; }

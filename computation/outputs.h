@@ -33,6 +33,11 @@ std::string DecompositionJsonText(const Computation& computation);
 // The same with the given agreement (null: none).
 std::string DecompositionJsonText(const Computation& computation, const DecompositionAgreement* agreement);
 
+// The last run's decomposition as one self-contained web page
+// (DecompositionHtml): the document of DecompositionJsonText, the regions
+// coloured as "Colour Regions" colours them.
+std::string DecompositionHtmlText(const Computation& computation);
+
 // A structure's name as the outputs give it: its own name where its file or
 // the example table gives one (a FASTA or dot-bracket header, a CT title, a
 // Stockholm member), else the label it was given by (the operand).

@@ -170,4 +170,43 @@ int RegionOfAlignment(const CDecomposition& d, const CAlignment& record) {
   return -1;
 }
 
+// Smallest-last: regions are taken off the map fewest-neighbours first and
+// coloured in the reverse order.
+std::vector<int> ColourRegions(const std::vector<std::vector<int>>& neighbours, int colourCount) {
+  const int n = static_cast<int>(neighbours.size());
+  std::vector<int> degree(n), order;
+  std::vector<bool> removed(n, false);
+  for (int i = 0; i < n; ++i) degree[i] = static_cast<int>(neighbours[i].size());
+  order.reserve(n);
+  for (int step = 0; step < n; ++step) {
+    int pick = -1;
+    for (int i = 0; i < n; ++i) {
+      if (!removed[i] && (pick < 0 || degree[i] < degree[pick])) pick = i;
+    }
+    removed[pick] = true;
+    order.push_back(pick);
+    for (int j : neighbours[pick]) {
+      if (!removed[j]) --degree[j];
+    }
+  }
+  std::vector<int> colours(n, -1);
+  std::vector<int> used(static_cast<size_t>(colourCount), 0);
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    std::vector<bool> taken(static_cast<size_t>(colourCount), false);
+    for (int j : neighbours[*it]) {
+      if (colours[j] >= 0) taken[colours[j]] = true;
+    }
+    int best = -1;
+    for (int c = 0; c < colourCount; ++c) {
+      if (!taken[c] && (best < 0 || used[c] < used[best])) best = c;
+    }
+    if (best < 0) {  // only for a map that is not planar: any colour, least used
+      best = static_cast<int>(std::min_element(used.begin(), used.end()) - used.begin());
+    }
+    colours[*it] = best;
+    ++used[best];
+  }
+  return colours;
+}
+
 }  // namespace zenphal

@@ -32,6 +32,13 @@ inline constexpr double kBorderSlackPixels = 1.5;
 // neighbours. Quadratic in the polygons (boxes rule out most pairs).
 std::vector<Region> RegionsOf(const CDecomposition& decomposition);
 
+// A colouring of a map with colourCount colours (neighbours[i]: the regions
+// that border on region i): the greedy colouring in smallest-last order, each
+// region taking the least used colour that none of its coloured neighbours
+// has; bordering regions differ whenever colourCount is at least 6 and the
+// map is planar. Per region, its colour from 0.
+std::vector<int> ColourRegions(const std::vector<std::vector<int>>& neighbours, int colourCount);
+
 // The convex hull of the edges' ends (Andrew's monotone chain), as
 // Region::vertices.
 std::vector<Point> ConvexHull(const std::vector<Edge>& edges);

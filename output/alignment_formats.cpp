@@ -236,6 +236,19 @@ std::string WussLine(const std::vector<int>& partner) {
   return BracketLine(partner, "<ABCDEFGHIJKLMNOPQRSTUVWXYZ", ">abcdefghijklmnopqrstuvwxyz");
 }
 
+namespace {
+constexpr std::string_view kAnnotatedOpening = "([{<ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+constexpr std::string_view kAnnotatedClosing = ")]}>abcdefghijklmnopqrstuvwxyz";
+}  // namespace
+
+std::string AnnotatedPairsLine(const CRnaStructure& structure) {
+  std::vector<int> partner(static_cast<size_t>(structure.length), -1);
+  for (int i = 0; i < structure.length; ++i) {
+    if (structure.IsPaired(i)) partner[static_cast<size_t>(i)] = structure.partner[static_cast<size_t>(i)];
+  }
+  return BracketLine(partner, kAnnotatedOpening, kAnnotatedClosing);
+}
+
 std::string AnnotatedAlignmentText(const AlignmentMember& first, const AlignmentMember& second,
                                    const AlignedRows& rows, size_t width) {
   const std::string firstName = first.name.empty() ? "RNA1" : first.name;
@@ -243,10 +256,8 @@ std::string AnnotatedAlignmentText(const AlignmentMember& first, const Alignment
   const Row top = RowOf(rows.TopInReadingOrder(), first, firstName);
   const Row bottom = RowOf(rows.BottomInReadingOrder(), second, secondName);
   if (top.text.size() != bottom.text.size()) throw InputError("the alignment's rows differ in length");
-  static constexpr std::string_view kOpening = "([{<ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  static constexpr std::string_view kClosing = ")]}>abcdefghijklmnopqrstuvwxyz";
-  std::string topPairs = BracketLine(top.partner, kOpening, kClosing);
-  std::string bottomPairs = BracketLine(bottom.partner, kOpening, kClosing);
+  std::string topPairs = BracketLine(top.partner, kAnnotatedOpening, kAnnotatedClosing);
+  std::string bottomPairs = BracketLine(bottom.partner, kAnnotatedOpening, kAnnotatedClosing);
   std::string marks(top.text.size(), ' ');
   for (size_t c = 0; c < top.text.size(); ++c) {
     if (top.text[c] == kGap) topPairs[c] = kGap;

@@ -82,5 +82,8 @@ std::string WussLine(const std::vector<int>& partner);
 // AlignmentText does.
 std::string AnnotatedAlignmentText(const AlignmentMember& first, const AlignmentMember& second,
                                    const AlignedRows& rows, size_t width = 60);
+// A structure's pairs over its bases in the brackets of AnnotatedAlignmentText
+// (each base's character there, the same for every alignment).
+std::string AnnotatedPairsLine(const CRnaStructure& structure);
 
 }  // namespace zenphal

@@ -56,6 +56,14 @@ _zenphal_cli() {
       compopt -o filenames 2>/dev/null
       return
       ;;
+    --html)
+      # batch's --html is a switch; decompose's names a file.
+      if [[ $command == decompose ]]; then
+        COMPREPLY=($(compgen -f -- "$cur"))
+        compopt -o filenames 2>/dev/null
+        return
+      fi
+      ;;
     --json)
       # align's --json is a switch; decompose's names a file.
       if [[ $command != align ]]; then

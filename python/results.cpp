@@ -275,7 +275,8 @@ void BindDecomposition(py::module_& m) {
 
 Returned by decompose(). Its texts and pictures are byte for byte those of
 `zenphal-cli decompose` with the same input: report() the report,
-to_json() the --json file, to_svg() and to_png() the --svg and --png files. A
+to_json() the --json file, to_html() the --html page, to_svg() and to_png()
+the --svg and --png files. A
 notebook shows it as its labelled picture.)doc");
   c.attr("__module__") = "zenphal";
   c.def_property_readonly("first", [](const Decomposition& d) { return d.first; }, "The first structure.");
@@ -390,6 +391,9 @@ the answer is the best of the polygons listed.)doc");
         "it (lines end with CR LF).");
   c.def("to_json", [](const Decomposition& d) { return Utf8Text(DecompositionJsonText(*d.computation)); },
         "The JSON text zenphal-cli decompose --json writes.");
+  c.def("to_html", [](const Decomposition& d) { return Utf8Text(DecompositionHtmlText(*d.computation)); },
+        "The decomposition as one self-contained web page (inline SVG, CSS and script; no network access), the "
+        "file zenphal-cli decompose --html writes.");
   for (const auto& [method, format, doc] :
        {std::tuple{"to_stockholm", AlignmentFormat::kStockholm,
                    "Every polygon's alignment as Stockholm, one alignment per polygon titled region-K (#=GF ID), as "

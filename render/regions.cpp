@@ -1,52 +1,8 @@
 #include "render/regions.h"
 
-#include <algorithm>
 #include <array>
 
 namespace zenphal {
-namespace {
-
-// The greedy colouring in smallest-last order: regions are taken off the map
-// fewest-neighbours first and coloured in the reverse order, each with the
-// least used colour that none of its coloured neighbours has.
-std::vector<int> ColourRegions(const std::vector<std::vector<int>>& neighbours) {
-  const int n = static_cast<int>(neighbours.size());
-  std::vector<int> degree(n), order;
-  std::vector<bool> removed(n, false);
-  for (int i = 0; i < n; ++i) degree[i] = static_cast<int>(neighbours[i].size());
-  order.reserve(n);
-  for (int step = 0; step < n; ++step) {
-    int pick = -1;
-    for (int i = 0; i < n; ++i) {
-      if (!removed[i] && (pick < 0 || degree[i] < degree[pick])) pick = i;
-    }
-    removed[pick] = true;
-    order.push_back(pick);
-    for (int j : neighbours[pick]) {
-      if (!removed[j]) --degree[j];
-    }
-  }
-  std::vector<int> colours(n, -1);
-  std::array<int, kRegionPaletteSize> used{};
-  for (auto it = order.rbegin(); it != order.rend(); ++it) {
-    std::array<bool, kRegionPaletteSize> taken{};
-    for (int j : neighbours[*it]) {
-      if (colours[j] >= 0) taken[colours[j]] = true;
-    }
-    int best = -1;
-    for (int c = 0; c < kRegionPaletteSize; ++c) {
-      if (!taken[c] && (best < 0 || used[c] < used[best])) best = c;
-    }
-    if (best < 0) {  // only for a map that is not planar: any colour, least used
-      best = static_cast<int>(std::min_element(used.begin(), used.end()) - used.begin());
-    }
-    colours[*it] = best;
-    ++used[best];
-  }
-  return colours;
-}
-
-}  // namespace
 
 QColor RegionFillColour(int paletteIndex) {
   // The Okabe-Ito hues, then mixed with white.
@@ -68,7 +24,7 @@ std::vector<int> RegionColours(const std::vector<Region>& regions) {
   std::vector<std::vector<int>> neighbours;
   neighbours.reserve(regions.size());
   for (const Region& region : regions) neighbours.push_back(region.neighbours);
-  return ColourRegions(neighbours);
+  return ColourRegions(neighbours, kRegionPaletteSize);
 }
 
 }  // namespace zenphal

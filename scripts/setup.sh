@@ -20,6 +20,8 @@ packages=(
   pybind11-dev python3-dev python3-pytest python3-venv
   # Biopython: its AlignIO reads our aligned FASTA, Clustal and Stockholm in the tests
   python3-biopython
+  # The decomposition's web page tested in a real browser (headless, tests only)
+  chromium
   # Installing: manual pages from --help, checks of the desktop entry and the
   # AppStream metadata, the Debian package (cpack), pip install .
   help2man desktop-file-utils appstream dpkg-dev file man-db bash-completion

@@ -95,6 +95,38 @@ TEST(CliBatch, EachPairsJsonIsWhatDecomposeWritesByHand) {
   EXPECT_LE(std::stod(row.at("robustness")), 1.0);
 }
 
+// --html: each pair's page is decompose --html's; the summary's page links
+// every pair's page by its name; pairs finished without a page get one.
+TEST(CliBatch, PagesArePairsPagesAndTheSummaryPageLinksThem) {
+  const std::string out = Folder("pages");
+  ASSERT_EQ(RunCli("batch --all-pairs " + kTrna2 + " --members DF6280,DC6280 --out " + out + " -q").status, 0);
+  EXPECT_FALSE(fs::exists(out + "/summary.html"));
+  EXPECT_FALSE(fs::exists(out + "/DF6280~DC6280.html"));
+  const Result r = RunCli("batch --all-pairs " + kTrna2 + " --members DF6280,DC6280,DA6280 --out " + out + " --html -q");
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto rows = Summary(out + "/summary.tsv");
+  ASSERT_EQ(rows.size(), 3u);
+  const std::string index = ReadFile(out + "/summary.html");
+  for (const auto& [pair, row] : rows) {
+    SCOPED_TRACE(pair);
+    const std::string page = TempPath("by-hand.html");
+    const Result hand = RunCli("decompose -q '" + row.at("rna1") + "' '" + row.at("rna2") + "' --html " + page);
+    ASSERT_EQ(hand.status, 0) << hand.err;
+    EXPECT_EQ(ReadFile(out + "/" + pair + ".html"), ReadFile(page));
+    EXPECT_NE(index.find("<a href=\"" + pair + ".html\">" + pair + "</a>"), std::string::npos);
+  }
+  // Once every page is there, the pairs are done.
+  const Result again = RunCli("batch --all-pairs " + kTrna2 + " --members DF6280,DC6280,DA6280 --out " + out +
+                              " --html --list");
+  EXPECT_EQ(again.out.find("to do"), std::string::npos) << again.out;
+  // A pair named "summary" would write the summary's page.
+  const std::string list = TempPath("pages.tsv");
+  Write(list, kTrna2 + "#1\t" + kTrna2 + "#2\tsummary\n");
+  const Result clash = RunCli("batch " + list + " --out " + Folder("pages-clash") + " --html");
+  EXPECT_EQ(clash.status, 2);
+  EXPECT_NE(clash.err.find("summary.html"), std::string::npos) << clash.err;
+}
+
 // A batch killed half way keeps the pairs it finished, and the next run
 // computes only the others.
 TEST(CliBatch, AnInterruptedBatchResumesWithoutRedoingFinishedPairs) {

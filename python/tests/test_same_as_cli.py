@@ -43,10 +43,11 @@ CASES = {
 @pytest.mark.parametrize("case", CASES)
 def test_scores_files_and_families_as_the_cli_takes_them(case, tmp_path):
     args, kwargs = CASES[case]
-    cli = run_cli("decompose", "-q", *args, "--json", tmp_path / "d.json")
+    cli = run_cli("decompose", "-q", *args, "--json", tmp_path / "d.json", "--html", tmp_path / "d.html")
     assert cli.status == 0, cli.err
     d = zenphal.decompose(kwargs.pop("s1"), kwargs.pop("s2"), **kwargs)
     assert d.to_json() == (tmp_path / "d.json").read_text()
+    assert d.to_html() == (tmp_path / "d.html").read_text(encoding="utf-8")
     assert d.report().encode("latin-1") == cli.out
 
 

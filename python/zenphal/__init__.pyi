@@ -263,6 +263,8 @@ class Decomposition:
         """The report of every optimal alignment, as zenphal-cli decompose prints it (CR LF)."""
     def to_json(self) -> str:
         """The JSON zenphal-cli decompose --json writes."""
+    def to_html(self) -> str:
+        """The self-contained web page zenphal-cli decompose --html writes."""
     def to_stockholm(self) -> str:
         """Every polygon's alignment as Stockholm, one alignment titled region-K each."""
     def to_fasta(self) -> str:

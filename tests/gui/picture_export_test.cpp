@@ -17,6 +17,7 @@
 #include "app/document.h"
 #include "app/view.h"
 #include "app/view_options.h"
+#include "computation/outputs.h"
 #include "gui/gui_test_support.h"
 #include "render/decomposition_picture.h"
 #include "render/frame_mapping.h"
@@ -283,7 +284,8 @@ class PictureExportTest : public QObject {
     {
       OnModal<ExportPictureDialog> chooser([&](ExportPictureDialog* d) {
         QCOMPARE(d->windowTitle(), QStringLiteral("Export Picture"));
-        QCOMPARE(d->nameFilters(), (QStringList{"SVG Pictures (*.svg)", "PNG Pictures (*.png)"}));
+        QCOMPARE(d->nameFilters(),
+                 (QStringList{"SVG Pictures (*.svg)", "PNG Pictures (*.png)", "Web Pages (*.html)"}));
         QCOMPARE(d->acceptMode(), QFileDialog::AcceptSave);
         QVERIFY(d->selectedFiles().value(0).endsWith(QStringLiteral("/ZENPH1.svg")));
         // The boxes start as the view shows the picture: plain.
@@ -373,6 +375,25 @@ class PictureExportTest : public QObject {
     const QSize unscaled = DecompositionPictureSize(QFontMetrics(PictureFont(large), &published), bare);
     QCOMPARE(published.size(), unscaled * 2);
     QVERIFY(unscaled.width() < DecompositionPictureSize(QFontMetrics(PictureFont(large), &published)).width());
+
+    // The web page filter: a name typed without suffix gets ".html", and the
+    // file is the page zenphal-cli decompose --html writes.
+    {
+      OnModal<ExportPictureDialog> chooser([&](ExportPictureDialog* d) {
+        auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        QVERIFY(types);
+        types->setCurrentIndex(2);
+        emit types->activated(2);
+        emit types->textActivated(types->currentText());
+        d->selectFile(dir.filePath(QStringLiteral("page")));
+        QMetaObject::invokeMethod(d, "accept");
+      });
+      view_->OnExportPicture();
+      QVERIFY(chooser.handled());
+    }
+    QFile page(dir.filePath(QStringLiteral("page.html")));
+    QVERIFY(page.open(QIODevice::ReadOnly));
+    QCOMPARE(page.readAll().toStdString(), DecompositionHtmlText(doc_->GetComputation()));
 
     // A file that cannot be written is named; nothing else happens.
     MessageCatcher message;
