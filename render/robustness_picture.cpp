@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/errors.h"
-#include "formats/dot_bracket_line.h"
+#include "output/alignment_formats.h"
 #include "render/agreement_scale.h"
 
 namespace zenphal {
@@ -68,7 +68,9 @@ void DrawStructure(QPainter& p, const Metrics& m, int& top, const CRnaStructure&
   p.drawText(QRect(kMargin, top, m.width - 2 * kMargin, m.line), Qt::AlignVCenter | Qt::AlignLeft,
              caption + QStringLiteral(" (%1 bases)").arg(s.length));
   top += m.line;
-  const std::string brackets = ToDotBracketLine(s);
+  // The brackets of the alignments beside their structures: "()", "[]",
+  // "{}", "<>", then letter pairs, so crossing pairs never run out of kinds.
+  const std::string brackets = AnnotatedPairsLine(s);
   for (int start = 0; start < s.length; start += kBasesPerLine) {
     const int left = kMargin + m.numberWidth;
     p.setPen(Qt::black);
