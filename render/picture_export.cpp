@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QSvgGenerator>
 #include <cmath>
+#include <functional>
 
 #include "decomposition/decomposition.h"
 #include "engine/errors.h"
@@ -78,42 +79,50 @@ QImage DecompositionImage(const CDecomposition& d, const QFont& font, const Pict
   return image;
 }
 
-QByteArray DecompositionPng(const CDecomposition& d, const QFont& font, const PictureOptions& options,
-                            const std::vector<Region>* regions) {
+QByteArray PngBytes(const QImage& image) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   // An image the encoder refuses would otherwise become an empty file.
-  if (!DecompositionImage(d, font, options, regions).save(&buffer, "PNG")) {
-    throw InternalError("the picture could not be encoded as PNG");
-  }
+  if (!image.save(&buffer, "PNG")) throw InternalError("the picture could not be encoded as PNG");
   return bytes;
 }
 
-QByteArray DecompositionSvg(const CDecomposition& d, const QFont& font, const PictureOptions& options,
-                            const std::vector<Region>* regions) {
-  const QFont pictureFont = PictureFont(font, options);
-  const QSize size = PictureSize(pictureFont, options);
+QByteArray SvgBytes(const QSize& size, const QSize& shownSize, const QString& title, const QString& description,
+                    const std::function<void(QPainter&)>& paint) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QSvgGenerator generator;
   generator.setOutputDevice(&buffer);
   generator.setResolution(ScreenDpi());  // texts as large as on the image; the size in mm to match
-  // Scaled: the same view box shown larger; the drawing itself unscaled.
-  generator.setSize(Scaled(size, options.scale));
+  generator.setSize(shownSize);
   generator.setViewBox(QRect(QPoint(0, 0), size));
-  generator.setTitle(QStringLiteral("Parametric decomposition"));
-  generator.setDescription(QStringLiteral("Polygons of optimal alignments in the (%1 score, %2 score) "
-                                          "plane, drawn by Zenphal")
-                               .arg(QString::fromLatin1(ScoreKindName(options.plane.x)),
-                                    QString::fromLatin1(ScoreKindName(options.plane.y))));
+  generator.setTitle(title);
+  generator.setDescription(description);
   QPainter painter(&generator);
-  PictureOptions unscaled = options;
-  unscaled.scale = 1.0;
-  Paint(painter, size, d, pictureFont, unscaled, regions);
+  paint(painter);
   painter.end();
   return bytes;
+}
+
+QByteArray DecompositionPng(const CDecomposition& d, const QFont& font, const PictureOptions& options,
+                            const std::vector<Region>* regions) {
+  return PngBytes(DecompositionImage(d, font, options, regions));
+}
+
+QByteArray DecompositionSvg(const CDecomposition& d, const QFont& font, const PictureOptions& options,
+                            const std::vector<Region>* regions) {
+  const QFont pictureFont = PictureFont(font, options);
+  const QSize size = PictureSize(pictureFont, options);
+  PictureOptions unscaled = options;
+  unscaled.scale = 1.0;
+  // Scaled: the same view box shown larger; the drawing itself unscaled.
+  return SvgBytes(size, Scaled(size, options.scale), QStringLiteral("Parametric decomposition"),
+                  QStringLiteral("Polygons of optimal alignments in the (%1 score, %2 score) plane, drawn by Zenphal")
+                      .arg(QString::fromLatin1(ScoreKindName(options.plane.x)),
+                           QString::fromLatin1(ScoreKindName(options.plane.y))),
+                  [&](QPainter& painter) { Paint(painter, size, d, pictureFont, unscaled, regions); });
 }
 
 QByteArray DecompositionPicture(PictureFormat format, const CDecomposition& d, const QFont& font,

@@ -13,9 +13,12 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <functional>
 #include <optional>
 
 #include "render/decomposition_picture.h"
+
+class QPainter;
 
 namespace zenphal {
 
@@ -49,6 +52,14 @@ QByteArray DecompositionPng(const CDecomposition& decomposition, const QFont& fo
                             const std::vector<Region>* regions = nullptr);
 QByteArray DecompositionSvg(const CDecomposition& decomposition, const QFont& font, const PictureOptions& options,
                             const std::vector<Region>* regions = nullptr);
+// The encodings every picture file goes through (the callers write the
+// bytes through the one file writer). PngBytes throws InternalError when Qt
+// cannot encode the image. SvgBytes: a drawing of `size` pixels (the view
+// box), stated as `shownSize` at the screen's resolution, painted by paint.
+QByteArray PngBytes(const QImage& image);
+QByteArray SvgBytes(const QSize& size, const QSize& shownSize, const QString& title, const QString& description,
+                    const std::function<void(QPainter&)>& paint);
+
 QByteArray DecompositionPicture(PictureFormat format, const CDecomposition& decomposition, const QFont& font,
                                 const PictureOptions& options, const std::vector<Region>* regions = nullptr);
 

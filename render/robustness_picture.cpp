@@ -1,13 +1,10 @@
 #include "render/robustness_picture.h"
 
-#include <QBuffer>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QSvgGenerator>
 #include <algorithm>
 #include <vector>
 
-#include "engine/errors.h"
 #include "output/alignment_formats.h"
 #include "render/agreement_scale.h"
 
@@ -125,30 +122,18 @@ QImage RobustnessImage(const RobustnessPictureInput& in, const QFont& font) {
 }
 
 QByteArray RobustnessPicture(PictureFormat format, const RobustnessPictureInput& in, const QFont& font) {
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  if (format == PictureFormat::kPng) {
-    if (!RobustnessImage(in, font).save(&buffer, "PNG")) throw InternalError("the picture could not be encoded as PNG");
-    return bytes;
-  }
+  if (format == PictureFormat::kPng) return PngBytes(RobustnessImage(in, font));
   const QFont pictureFont = PictureFont(font);
   QImage probe(QSize(1, 1), QImage::Format_RGB32);
   const Metrics m = MetricsOf(QFontMetrics(pictureFont, &probe), in);
   const QSize size = SizeOf(m, in);
-  QSvgGenerator generator;
-  generator.setOutputDevice(&buffer);
-  generator.setResolution(probe.logicalDpiY());
-  generator.setSize(size);
-  generator.setViewBox(QRect(QPoint(0, 0), size));
-  generator.setTitle(QStringLiteral("Column robustness"));
-  generator.setDescription(QStringLiteral("Each base coloured by the share of the score rectangle where it keeps "
-                                          "its most frequent partner, drawn by Zenphal"));
-  QPainter painter(&generator);
-  painter.setFont(pictureFont);
-  Paint(painter, size, m, in);
-  painter.end();
-  return bytes;
+  return SvgBytes(size, size, QStringLiteral("Column robustness"),
+                  QStringLiteral("Each base coloured by the share of the score rectangle where it keeps its most "
+                                 "frequent partner, drawn by Zenphal"),
+                  [&](QPainter& painter) {
+                    painter.setFont(pictureFont);
+                    Paint(painter, size, m, in);
+                  });
 }
 
 }  // namespace zenphal
