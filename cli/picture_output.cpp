@@ -1,6 +1,9 @@
 #include "cli/picture_output.h"
 
+#include <tuple>
+
 #include "computation/computation.h"
+#include "computation/outputs.h"
 #include "decomposition/decomposition.h"
 #include "engine/errors.h"
 #include "output/file_writer.h"
@@ -32,12 +35,10 @@ void StageRobustnessPicture(OutputSet& outputs, const Computation& c, const std:
   if (path.empty()) return;
   CheckRobustnessPath(path);
   const std::optional<PictureFormat> format = PictureFormatOfPath(QString::fromStdString(path));
-  const auto nameOf = [](const StructureSource& s) { return s.name.empty() ? s.label : s.name; };
   RobustnessPictureInput input;
   input.first = &c.First();
   input.second = &c.Second();
-  input.firstName = nameOf(c.Input().first);
-  input.secondName = nameOf(c.Input().second);
+  std::tie(input.firstName, input.secondName) = StructureNames(c);
   input.columns = &c.Result().columns;
   outputs.Stage(path, RobustnessPicture(*format, input, OffscreenPictureFont("zenphal-cli")).toStdString());
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <tuple>
 
+#include "computation/outputs.h"
 #include "engine/errors.h"
 #include "formats/dot_bracket.h"
 #include "formats/dot_bracket_line.h"
@@ -293,7 +294,7 @@ std::string PathBytes(py::handle value) {
   return bytes;
 }
 
-std::string StructureTitle(const Structure& s) { return !s.source.name.empty() ? s.source.name : s.source.label; }
+std::string StructureTitle(const Structure& s) { return StructureName(s.source); }
 
 Structure ReadStructure(const std::string& operand, const std::string& format) {
   StructureSource source = LoadStructureSource(operand, FormatArgument(format));
