@@ -54,6 +54,7 @@ class CellCounter : public PointAligner {
  public:
   explicit CellCounter(PointAligner& inner) : PointAligner(inner.Model()), inner_(inner) {}
   void ExpectRegion(float x0, float x1, float y0, float y1) override { inner_.ExpectRegion(x0, x1, y0, y1); }
+  void Foresee(const std::vector<Point>& points) override { inner_.Foresee(points); }
   void Compute(CAlignment& record) override {
     inner_.SetPoint(X(), Y());
     inner_.Compute(record);

@@ -130,6 +130,7 @@ int Main(int argc, char** argv) {
     std::printf("cells %.0f probes %ld computes %ld polygons %ld threads %d%s\n", counter.cells, d.AlignerCalls(),
                 d.ComputeCalls(), static_cast<long>(d.PolygonCount()), aligner.ActiveThreads(),
                 d.Certified() ? " certified" : "");
+    std::printf("thread computing ahead: %.3f s busy\n", aligner.AheadSeconds());
   }
   return 0;
 }

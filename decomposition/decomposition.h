@@ -94,6 +94,9 @@ class CDecomposition {
   void Sweep();
   void ExplorePolygon(const Record& polygon);
   void ExploreDirection(const Record& polygon, float x, float y, float d);
+  // Tells the aligner the probes a direction will most likely make after
+  // its first (nothing depends on it).
+  void ForeseeEdgeEnds(const Record& polygon, const Ray& ray);
   Record FindBoundary(const Ray& ray, const Record& polygon, Point& p);
   Record NearestCrossing(const Ray& ray, const Record& polygon, Point& p);
   void AddPolygon(const Record& record);

@@ -60,8 +60,12 @@ void CDecomposition::Run() {
   aligner_->ExpectRegion(mismatchFrom, mismatchTo, gapFrom, gapTo);
   struct CacheScope {
     std::unordered_map<uint64_t, CAlignment>& cache;
-    ~CacheScope() { std::unordered_map<uint64_t, CAlignment>().swap(cache); }
-  } cacheScope{probeCache_};
+    PointAligner& aligner;
+    ~CacheScope() {
+      std::unordered_map<uint64_t, CAlignment>().swap(cache);
+      aligner.Foresee({});
+    }
+  } cacheScope{probeCache_, *aligner_};
   Seed();
   Sweep();
   Complete();
@@ -196,9 +200,34 @@ void CDecomposition::ExploreStuckDirection(PolygonRecord& R, float d, int edgesB
   R.MarkExplored(lo, hi);
 }
 
+void CDecomposition::ForeseeEdgeEnds(const Record& R, const Ray& ray) {
+  if (!probeCacheOn_) return;
+  // Most often the alignment at the first crossing ties with R there: the
+  // edge then lies on their equal-score line (or the rectangle's side), and
+  // the next two probes are where that line meets the next crossings.
+  Point P = kNoPoint;
+  const Record N = NearestCrossing(ray, R, P);
+  ScoreLine L;
+  if (N) {
+    aligner_->EqualScoreLine(L, *R, *N);
+  } else {
+    L = SideLine(Rectangle(), P, R->SideFlags());
+  }
+  const float theta = LineAngle(L);
+  std::vector<Point> ends;
+  for (const float angle : {theta, static_cast<float>(static_cast<double>(theta) + kPi)}) {
+    Point end = kNoPoint;
+    NearestCrossing(Ray{P.x, P.y, angle}, R, end);
+    const float x = end.x < 0.0f ? 0.0f : end.x, y = end.y < 0.0f ? 0.0f : end.y;
+    if (!probeCache_.contains(PointKey(x, y))) ends.push_back(end);
+  }
+  aligner_->Foresee(ends);
+}
+
 void CDecomposition::ExploreDirection(const Record& R, float x, float y, float d) {
   Point P0 = kNoPoint, P1 = kNoPoint, P2 = kNoPoint;
   const Point W = R->Witness();
+  ForeseeEdgeEnds(R, Ray{x, y, d});
   const Record N = FindBoundary(Ray{x, y, d}, R, P0);
   ScoreLine L;
   if (N) {

@@ -31,6 +31,15 @@ void CAligner::ExpectRegion(float xFrom, float xTo, float yFrom, float yTo) {
   fill_->ExpectRegion(Model().plane, xFrom, xTo, yFrom, yTo);
 }
 
+void CAligner::Foresee(const std::vector<Point>& points) {
+  std::vector<PointScores> scores;
+  scores.reserve(points.size());
+  for (const Point& p : points) scores.push_back(Model().At(p.x < 0.0f ? 0.0f : p.x, p.y < 0.0f ? 0.0f : p.y));
+  fill_->Foresee(std::move(scores));
+}
+
+double CAligner::AheadSeconds() const { return fill_->AheadSeconds(); }
+
 void CAligner::SetThreadCount(int threads) { fill_->SetThreadCount(threads); }
 void CAligner::SetFillKernel(FillKernel kernel) { fill_->SetFillKernel(kernel); }
 FillKernel CAligner::ActiveFillKernel() const { return fill_->ActiveFillKernel(); }

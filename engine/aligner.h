@@ -5,9 +5,11 @@
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 #include "engine/alignment.h"
 #include "engine/errors.h"
+#include "engine/plane.h"
 #include "engine/rna_structure.h"
 #include "engine/scoring_model.h"
 
@@ -56,6 +58,12 @@ class PointAligner {
   virtual void ExpectRegion(float xFrom, float xTo, float yFrom, float yTo) {
     (void)xFrom, (void)xTo, (void)yFrom, (void)yTo;
   }
+
+  // The points most likely to come next, nearest first (clamped as SetPoint
+  // clamps), replacing those foreseen before; none: no more. A hint for
+  // computing ahead on an idle processor; no result depends on it. Does
+  // nothing unless overridden.
+  virtual void Foresee(const std::vector<Point>& points) { (void)points; }
 
   // Fills a newly constructed record with an optimal alignment at the current
   // point and its counts. May throw InputError (counts that do not fit),
@@ -163,6 +171,10 @@ class CAligner : public PointAligner {
   // two scores of the points computed (other ones drop the nodes): on every
   // plane each interior score is convex, and monotone along both axes.
   void ExpectRegion(float xFrom, float xTo, float yFrom, float yTo) override;
+  // Over a region, with two threads or more, one of them computes these
+  // points ahead (and the lattice nodes near the point being computed); a
+  // Compute at one of them takes its result, or waits for it.
+  void Foresee(const std::vector<Point>& points) override;
 
   // Optimal score of bases start1..end1 of the first structure against
   // start2..end2 of the second (end = start - 1 is empty) at the current
@@ -195,6 +207,8 @@ class CAligner : public PointAligner {
   // Dynamic-programming cells (each in all three tables) that the last
   // Compute filled, re-fills included.
   double LastComputeCells() const;
+  // Processor seconds of the thread computing ahead since ExpectRegion.
+  double AheadSeconds() const;
 
   const CRnaStructure& first;
   const CRnaStructure& second;

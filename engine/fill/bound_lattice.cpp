@@ -1,6 +1,7 @@
 #include "engine/fill/bound_lattice.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/fill/fast_aligner.h"
@@ -28,7 +29,13 @@ void BoundLattice::SetSpacing(double coarsest, int levels) {
   if (coarsest == coarsest_ && levels == levels_) return;
   coarsest_ = coarsest;
   levels_ = levels;
+  Reset();
+}
+
+void BoundLattice::Reset() {
+  const std::lock_guard lock(mutex_);
   nodes_.clear();
+  claimed_.clear();
 }
 
 void BoundLattice::Triangle(float x, float y, int level, Node corners[3]) const {
@@ -52,6 +59,72 @@ void BoundLattice::Triangle(float x, float y, int level, Node corners[3]) const 
   corners[2] = {i * scale, (j + 1) * scale};
 }
 
+void BoundLattice::SetRegion(double uFrom, double uTo, double vFrom, double vTo) {
+  const double h = Finest();
+  iFrom_ = static_cast<int64_t>(std::floor(std::min(uFrom, uTo) / h));
+  iTo_ = static_cast<int64_t>(std::ceil(std::max(uFrom, uTo) / h));
+  jFrom_ = static_cast<int64_t>(std::floor(std::min(vFrom, vTo) / h));
+  jTo_ = static_cast<int64_t>(std::ceil(std::max(vFrom, vTo) / h));
+}
+
+std::vector<BoundLattice::Node> BoundLattice::OpenNodesNear(float u, float v, int radius, int coarsestLevel,
+                                                           int finestLevel) const {
+  const double h = Finest();
+  const double pi = static_cast<double>(u) / h, pj = static_cast<double>(v) / h;
+  const auto ci = static_cast<int64_t>(std::llround(pi)), cj = static_cast<int64_t>(std::llround(pj));
+  // The nodes near the point and those their bounds come from, level by
+  // level: a node is worth computing once those above it are there (or
+  // being computed), so that computing it does not wait.
+  struct Candidate {
+    int level;
+    double distance;
+    Node node;
+  };
+  std::vector<Candidate> candidates;
+  std::unordered_set<uint64_t> seen;
+  std::vector<Node> pending;
+  // On the grid of the finest level asked for.
+  const int64_t step = int64_t{1} << (levels_ - 1 - std::clamp(finestLevel, 0, levels_ - 1));
+  const auto onGrid = [step](int64_t k) { return k >= 0 ? k / step * step : -((-k + step - 1) / step * step); };
+  for (int64_t i = onGrid(std::max(ci - radius, iFrom_)); i <= std::min(ci + radius, iTo_); i += step) {
+    for (int64_t j = onGrid(std::max(cj - radius, jFrom_)); j <= std::min(cj + radius, jTo_); j += step) {
+      pending.push_back({i, j});
+    }
+  }
+  while (!pending.empty()) {
+    const Node node = pending.back();
+    pending.pop_back();
+    if (!seen.insert(Key(node)).second) continue;
+    const int level = LevelOf(node);
+    if (level > finestLevel) continue;
+    const double di = static_cast<double>(node.i) - pi, dj = static_cast<double>(node.j) - pj;
+    if (level >= coarsestLevel) candidates.push_back({level, di * di + dj * dj, node});
+    if (level == 0) continue;
+    Node corners[3];
+    Triangle(X(node), Y(node), level - 1, corners);
+    for (const Node& c : corners) pending.push_back(c);
+  }
+  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+    if (a.level != b.level) return a.level < b.level;
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.node.i != b.node.i ? a.node.i < b.node.i : a.node.j < b.node.j;
+  });
+  std::vector<Node> open;
+  const std::lock_guard lock(mutex_);
+  const auto stored = [&](const Node& node) { return nodes_.contains(Key(node)); };
+  for (const Candidate& c : candidates) {
+    const uint64_t key = Key(c.node);
+    if (nodes_.contains(key) || claimed_.contains(key)) continue;
+    if (c.level > 0) {
+      Node corners[3];
+      Triangle(X(c.node), Y(c.node), c.level - 1, corners);
+      if (!stored(corners[0]) || !stored(corners[1]) || !stored(corners[2])) continue;
+    }
+    open.push_back(c.node);
+  }
+  return open;
+}
+
 int BoundLattice::LevelOf(const Node& node) const {
   for (int level = 0; level < levels_; ++level) {
     const int64_t scale = int64_t{1} << (levels_ - 1 - level);
@@ -63,18 +136,22 @@ int BoundLattice::LevelOf(const Node& node) const {
 void BoundLattice::SetPlane(const Plane& plane) {
   if (plane == plane_) return;
   plane_ = plane;
-  nodes_.clear();
+  Reset();
 }
 
-void BoundLattice::Anchor(const PointScores& scores) {
+bool BoundLattice::Anchored(const PointScores& scores) const {
   bool same = anchored_;
   for (const ScoreKind kind : kScoreKinds) {
     if (!plane_.Spans(kind) && scores.Of(kind) != anchor_.Of(kind)) same = false;
   }
-  if (same) return;
+  return same;
+}
+
+void BoundLattice::Anchor(const PointScores& scores) {
+  if (Anchored(scores)) return;
   anchor_ = scores;
   anchored_ = true;
-  nodes_.clear();
+  Reset();
 }
 
 PointScores BoundLattice::PointAt(const Node& node) const {
@@ -85,11 +162,59 @@ PointScores BoundLattice::PointAt(const Node& node) const {
 }
 
 const std::vector<float>* BoundLattice::Find(const Node& node) const {
+  const std::lock_guard lock(mutex_);
   const auto found = nodes_.find(Key(node));
   return found == nodes_.end() ? nullptr : &found->second;
 }
 
-void BoundLattice::Store(const Node& node, std::vector<float> bounds) { nodes_[Key(node)] = std::move(bounds); }
+BoundLattice::Claim BoundLattice::TryClaim(const Node& node) {
+  const uint64_t key = Key(node);
+  const std::lock_guard lock(mutex_);
+  if (nodes_.contains(key)) return Claim::kStored;
+  return claimed_.insert(key).second ? Claim::kMine : Claim::kBusy;
+}
+
+void BoundLattice::WaitFor(const Node& node, const CancelFlag* cancel) const {
+  const uint64_t key = Key(node);
+  std::unique_lock lock(mutex_);
+  // Another thread computes it: a few milliseconds to a few seconds.
+  if (claimed_.contains(key)) stored_.wait_for(lock, std::chrono::milliseconds(20));
+  if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw Cancelled();
+}
+
+bool BoundLattice::Open(const Node& node) const {
+  const uint64_t key = Key(node);
+  const std::lock_guard lock(mutex_);
+  return !nodes_.contains(key) && !claimed_.contains(key);
+}
+
+void BoundLattice::Store(const Node& node, std::vector<float> bounds) {
+  {
+    const std::lock_guard lock(mutex_);
+    const uint64_t key = Key(node);
+    nodes_.try_emplace(key, std::move(bounds));
+    claimed_.erase(key);
+  }
+  stored_.notify_all();
+}
+
+void BoundLattice::Abandon(const Node& node) {
+  {
+    const std::lock_guard lock(mutex_);
+    claimed_.erase(Key(node));
+  }
+  stored_.notify_all();
+}
+
+BoundLattice::CoarseNodes BoundLattice::CoarseRule() const {
+  const std::lock_guard lock(mutex_);
+  return coarseRule_;
+}
+
+void BoundLattice::DecideCoarseRule(CoarseNodes rule) {
+  const std::lock_guard lock(mutex_);
+  if (coarseRule_ == CoarseNodes::kUndecided) coarseRule_ = rule;
+}
 
 
 void BoundLattice::Bound(float u, float v, const PointScores& scores, const Node corners[3],

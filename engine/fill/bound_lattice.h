@@ -1,9 +1,14 @@
 #pragma once
 // Interior scores known at the nodes of a lattice of the parameter plane,
 // kept to bound the interior scores at other points.
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
+
+#include "engine/errors.h"
 
 #include "engine/fill/interior_bounds.h"
 #include "engine/scoring_model.h"
@@ -25,6 +30,12 @@ namespace zenphal {
 // the plane's, negated for match (u = -match): the score is convex and
 // non-increasing in u and v on every plane, and the bounds above hold as
 // they are.
+//
+// Shared by the aligners of one CAligner (its calling thread's and the one
+// computing ahead): a node is computed by the thread that claims it first
+// (Claim), the others wait for it; stored bounds never change or move until
+// the lattice is reset (SetPlane, SetSpacing, Anchor with other scores),
+// which only the owner does while no other thread uses the lattice.
 class BoundLattice {
  public:
   // The finest spacing a lattice needs, in score units: below it, the bounds
@@ -67,13 +78,43 @@ class BoundLattice {
   int Levels() const { return levels_; }
   void SetSpacing(double coarsest, int levels);
 
+  // The region the nodes serve, in lattice coordinates (unset: none), and
+  // its open nodes within `radius` finest steps of the point (u, v) and
+  // those their bounds come from, of the levels `coarsestLevel` to
+  // `finestLevel`, whose own bounds are there (computing them waits for no
+  // other node): coarsest first, then nearest first.
+  void SetRegion(double uFrom, double uTo, double vFrom, double vTo);
+  std::vector<Node> OpenNodesNear(float u, float v, int radius, int coarsestLevel, int finestLevel) const;
+
+  // Whether the scores off the plane are those of the anchor (Anchor would
+  // keep the nodes).
+  bool Anchored(const PointScores& scores) const;
+
   // The corners of the triangle of the level that holds the point.
   void Triangle(float x, float y, int level, Node corners[3]) const;
   // The level whose lattice first has the node (0 for the coarsest).
   int LevelOf(const Node& node) const;
 
+  // The node's bounds, or null until they are stored.
   const std::vector<float>* Find(const Node& node) const;
+  // Whether the node is stored, or now claimed by the caller (who then
+  // Stores or Abandons it), or being computed by another thread.
+  enum class Claim { kStored, kMine, kBusy };
+  Claim TryClaim(const Node& node);
+  // Waits a little for a node another thread computes. Throws Cancelled
+  // when `cancel` is set.
+  void WaitFor(const Node& node, const CancelFlag* cancel) const;
+  // Whether the node is neither stored nor claimed (a hint: it may change at once).
+  bool Open(const Node& node) const;
   void Store(const Node& node, std::vector<float> bounds);
+  // Gives up a claim without storing: the next Claim computes the node.
+  void Abandon(const Node& node);
+
+  // Whether the coarsest nodes are certified or filled in full: the first
+  // aligner to find out decides for all.
+  enum class CoarseNodes { kUndecided, kCertify, kFill };
+  CoarseNodes CoarseRule() const;
+  void DecideCoarseRule(CoarseNodes rule);
 
   // Bounds at the point of lattice coordinates (u, v) from the triangle's
   // corners (all stored) and the interiors' lengths, each rounded up to 32
@@ -86,12 +127,20 @@ class BoundLattice {
  private:
   static float Signed(ScoreKind kind, float value) { return kind == ScoreKind::kMatch ? -value : value; }
   static uint64_t Key(const Node& node) { return static_cast<uint64_t>(node.i) << 32 ^ static_cast<uint32_t>(node.j); }
-  std::unordered_map<uint64_t, std::vector<float>> nodes_;
+  void Reset();
+
+  mutable std::mutex mutex_;
+  mutable std::condition_variable stored_;
+  std::unordered_map<uint64_t, std::vector<float>> nodes_;  // a node keeps its address
+  std::unordered_set<uint64_t> claimed_;
+  CoarseNodes coarseRule_ = CoarseNodes::kUndecided;
   double coarsest_ = 1.0;
   int levels_ = 3;
   Plane plane_;
   PointScores anchor_{};
   bool anchored_ = false;
+  // The finest-level indices of the nodes covering the region.
+  int64_t iFrom_ = 0, iTo_ = -1, jFrom_ = 0, jTo_ = -1;
 };
 
 }  // namespace zenphal

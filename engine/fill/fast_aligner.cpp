@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <atomic>
 #include <new>
 #include <string>
 #include <thread>
 
 #include "engine/errors.h"
+#include "engine/fill/lookahead.h"
 
 namespace zenphal {
 
@@ -30,6 +32,13 @@ constexpr double kCellsWorthSinglePointBounds = 20e6;
 // [0,2]^2): ssu's take 6% and its decomposition half the time; Plant_SRP's
 // 72%, and the looser bounds at the nodes then cost more than they save.
 constexpr double kCertifiedNodeShare = 0.5;
+// Below this many interior cells per Compute, handing points to the thread
+// computing ahead and taking them back costs more than it saves (by default;
+// a thread count set explicitly uses it on any pair).
+constexpr long kCellsWorthLookahead = 1000000;
+// Steps of its level around a node another thread computes within which a
+// thread waiting for it finds other nodes to compute.
+constexpr int kHelpRadius = 2;
 
 }  // namespace
 
@@ -55,6 +64,7 @@ FastAligner::FastAligner(const CRnaStructure& first_, const CRnaStructure& secon
   }
   context_.structures = &structures_;
   context_.pairScores = pairScores_.data();
+  lattice_ = std::make_shared<BoundLattice>();
 }
 
 void FastAligner::ListPairEnds() {
@@ -96,21 +106,104 @@ const IntervalEnds* FastAligner::EndsOf(const Interval& iv, IntervalEnds& out) c
   return &out;
 }
 
-FastAligner::~FastAligner() = default;
+FastAligner::~FastAligner() { StopLookahead(); }
 
 void FastAligner::SetSinglePointBoundsFrom(double cells) {
   singlePointFrom_ = cells < 0.0 ? kCellsWorthSinglePointBounds : cells;
+  StopLookahead();
+}
+
+void FastAligner::SetEndFree(bool on) {
+  if (on == endFree_) return;
+  endFree_ = on;
+  StopLookahead();
+}
+
+void FastAligner::SetFillKernel(FillKernel kernel) {
+  if (kernel == kernel_) return;
+  kernel_ = kernel;
+  StopLookahead();
+}
+
+void FastAligner::SetLazyInteriors(bool on) {
+  lazyOn_ = on;
+  if (!on) StopLookahead();
 }
 
 void FastAligner::SetThreadCount(int threads) {
   if (threads == threads_) return;
   threads_ = threads;
+  StopLookahead();
   team_.reset();
   tables_.resize(1);
   teamTried_ = false;
 }
 
-int FastAligner::ActiveThreads() const { return team_ ? team_->Helpers() + 1 : 1; }
+int FastAligner::ActiveThreads() const { return (team_ ? team_->Helpers() + 1 : 1) + (ahead_ ? 1 : 0); }
+
+int FastAligner::TeamThreads() const {
+  int threads = threads_;
+  if (threads <= 0) {
+    const int hardware = static_cast<int>(std::thread::hardware_concurrency());
+    threads = std::clamp(hardware, 1, kMaxDefaultThreads);
+  }
+  return threads;
+}
+
+void FastAligner::StartLookahead() {
+  aheadTried_ = true;
+  if (!regionExpected_ || !lazyOn_ || schedule_.items.empty()) return;
+  const int threads = threads_ > 0 ? threads_ : TeamThreads();
+  if (threads < 2 || (threads_ == 0 && schedule_.totalCells < kCellsWorthLookahead)) return;
+  try {
+    auto ahead = std::make_unique<FastAligner>(first, second);
+    ahead->SetThreadCount(1);
+    ahead->endFree_ = endFree_;
+    ahead->kernel_ = kernel_;
+    ahead->singlePointFrom_ = singlePointFrom_;
+    ahead->lattice_ = lattice_;
+    ahead->region_ = region_;
+    ahead->regionExpected_ = true;
+    ahead->aheadTried_ = true;  // none of its own
+    ahead_ = std::make_unique<Lookahead>(std::move(ahead), lattice_);
+  } catch (const std::exception&) {
+    // Without the memory or the thread, the calling thread does it all.
+    ahead_.reset();
+    return;
+  }
+}
+
+void FastAligner::StopLookahead() {
+  if (!ahead_) return;
+  aheadSecondsBefore_ += ahead_->BusySeconds();
+  ahead_.reset();
+  aheadTried_ = false;
+  team_.reset();
+  tables_.resize(1);
+  teamTried_ = false;
+}
+
+double FastAligner::AheadSeconds() const { return aheadSecondsBefore_ + (ahead_ ? ahead_->BusySeconds() : 0.0); }
+
+void FastAligner::Foresee(std::vector<PointScores> points) {
+  if (ahead_) ahead_->Foresee(std::move(points));
+}
+
+void FastAligner::EnsureCoarseNodes(const PointScores& scores) {
+  // Every Compute over the region needs them sooner or later: now, while
+  // nothing else is to be done, with the team (or, certified, one each).
+  BoundLattice& lattice = *lattice_;
+  const std::vector<BoundLattice::Node> coarse =
+      lattice.OpenNodesNear(lattice.U(scores), lattice.V(scores), std::numeric_limits<int>::max() / 4, 0, 0);
+  for (const BoundLattice::Node& node : coarse) EnsureNode(node);
+  coarseReady_ = true;
+}
+
+double FastAligner::ComputeNode(const BoundLattice::Node& node) {
+  cells_ = 0.0;
+  EnsureNode(node);
+  return cells_;
+}
 
 size_t FastAligner::TableBytes() const {
   size_t bytes = 0;
@@ -124,11 +217,7 @@ size_t FastAligner::OrderBytes() const {
 
 void FastAligner::StartTeam() {
   teamTried_ = true;
-  int threads = threads_;
-  if (threads <= 0) {
-    const int hardware = static_cast<int>(std::thread::hardware_concurrency());
-    threads = std::clamp(hardware, 1, kMaxDefaultThreads);
-  }
+  const int threads = TeamThreads();
   if (threads <= 1 || (threads_ == 0 && schedule_.totalCells < kCellsWorthThreads)) return;
   // Without the memory or the threads, the calling thread does all the work.
   try {
@@ -309,9 +398,42 @@ void FastAligner::FillAllPairScores() {
 }
 
 void FastAligner::EnsureNode(const BoundLattice::Node& node) {
-  if (lattice_.Find(node) != nullptr) return;
-  const int level = lattice_.LevelOf(node);
-  const PointScores at = lattice_.PointAt(node);
+  BoundLattice& lattice = *lattice_;
+  while (true) {
+    switch (lattice.TryClaim(node)) {
+      case BoundLattice::Claim::kStored:
+        return;
+      case BoundLattice::Claim::kMine:
+        try {
+          ComputeClaimedNode(node);
+        } catch (...) {
+          lattice.Abandon(node);
+          throw;
+        }
+        return;
+      case BoundLattice::Claim::kBusy: {
+        // Another thread computes it. Meanwhile compute a node no finer
+        // near it, which it (or this thread) is likely to need next; none
+        // of those waits for a node this thread holds, as every node this
+        // thread holds is finer.
+        const int level = lattice.LevelOf(node);
+        const std::vector<BoundLattice::Node> open = lattice.OpenNodesNear(
+            lattice.X(node), lattice.Y(node), kHelpRadius << (lattice.Levels() - 1 - level), 0, level);
+        if (open.empty()) {
+          lattice.WaitFor(node, cancel_);
+        } else {
+          EnsureNode(open.front());
+        }
+        break;
+      }
+    }
+  }
+}
+
+void FastAligner::ComputeClaimedNode(const BoundLattice::Node& node) {
+  BoundLattice& lattice = *lattice_;
+  const int level = lattice.LevelOf(node);
+  const PointScores at = lattice.PointAt(node);
   if (level == 0) {
     Prepare(at);
     if (!CertifyCoarseNode(at)) {
@@ -320,24 +442,26 @@ void FastAligner::EnsureNode(const BoundLattice::Node& node) {
     }
   } else {
     BoundLattice::Node corners[3];
-    lattice_.Triangle(lattice_.X(node), lattice_.Y(node), level - 1, corners);
+    lattice.Triangle(lattice.X(node), lattice.Y(node), level - 1, corners);
     for (const BoundLattice::Node& c : corners) EnsureNode(c);
     Prepare(at);
-    lattice_.Bound(lattice_.X(node), lattice_.Y(node), at, corners, bounds_, pairScores_.data());
+    lattice.Bound(lattice.X(node), lattice.Y(node), at, corners, bounds_, pairScores_.data());
     if (!ResolveLazily()) {
       Prepare(at);
       FillAllPairScores();
     }
   }
-  lattice_.Store(node, pairScores_);
+  lattice.Store(node, pairScores_);
 }
 
 bool FastAligner::CertifyCoarseNode(const PointScores& at) {
-  if (coarseNodes_ == CoarseNodes::kFill || !InteriorBounds::Usable(at)) return false;
+  using CoarseNodes = BoundLattice::CoarseNodes;
+  const CoarseNodes rule = lattice_->CoarseRule();
+  if (rule == CoarseNodes::kFill || !InteriorBounds::Usable(at)) return false;
   // The limit of ResolveAtPoint counts this node's cells alone. The first
   // node stops at the share: past it, filling in full pays.
   const double total = static_cast<double>(schedule_.totalCells);
-  const double limit = coarseNodes_ == CoarseNodes::kUndecided ? kCertifiedNodeShare * total : total;
+  const double limit = rule == CoarseNodes::kUndecided ? kCertifiedNodeShare * total : total;
   const double before = cells_;
   cells_ = 0.0;
   bool resolved = false;
@@ -348,8 +472,8 @@ bool FastAligner::CertifyCoarseNode(const PointScores& at) {
   }
   const double used = cells_;
   cells_ += before;
-  if (coarseNodes_ == CoarseNodes::kUndecided) {
-    coarseNodes_ = resolved && used < limit ? CoarseNodes::kCertify : CoarseNodes::kFill;
+  if (rule == CoarseNodes::kUndecided) {
+    lattice_->DecideCoarseRule(resolved && used < limit ? CoarseNodes::kCertify : CoarseNodes::kFill);
   }
   return resolved;
 }
@@ -360,11 +484,21 @@ void FastAligner::ExpectRegion(const Plane& plane, float xFrom, float xTo, float
   // score units (a share of the side would be too coarse on wide regions,
   // where each Compute would fill many more interiors than its optimal path
   // needs, and needlessly fine on narrow ones).
-  lattice_.SetPlane(plane);
+  StopLookahead();
+  aheadSecondsBefore_ = 0.0;
+  coarseReady_ = false;
+  region_ = Region{plane, xFrom, xTo, yFrom, yTo};
+  BoundLattice& lattice = *lattice_;
+  lattice.SetPlane(plane);
   const double side = std::max(static_cast<double>(xTo) - xFrom, static_cast<double>(yTo) - yFrom);
   if (std::isfinite(side) && side > 0.0) {
     const double coarsest = static_cast<float>(side / 2.0);
-    lattice_.SetSpacing(coarsest, BoundLattice::LevelsFor(coarsest, pairScores_.size()));
+    lattice.SetSpacing(coarsest, BoundLattice::LevelsFor(coarsest, pairScores_.size()));
+    const auto coordinate = [](ScoreKind kind, float value) {
+      return static_cast<double>(kind == ScoreKind::kMatch ? -value : value);
+    };
+    lattice.SetRegion(coordinate(plane.x, xFrom), coordinate(plane.x, xTo), coordinate(plane.y, yFrom),
+                      coordinate(plane.y, yTo));
     regionExpected_ = true;
   }
 }
@@ -374,18 +508,19 @@ void FastAligner::BoundFromLattice(const PointScores& scores) {
   // point on the line (the scores only fall as the lattice's coordinates
   // grow), so that points rounded past the edge of a rectangle need no
   // nodes beyond it.
+  BoundLattice& lattice = *lattice_;
   const auto snap = [&](float v) {
-    const double u = static_cast<double>(v) / lattice_.Finest();
+    const double u = static_cast<double>(v) / lattice.Finest();
     const double below = std::floor(u);
-    return u - below < 1e-3 ? static_cast<float>(below * lattice_.Finest()) : v;
+    return u - below < 1e-3 ? static_cast<float>(below * lattice.Finest()) : v;
   };
-  lattice_.Anchor(scores);
-  const float u = snap(lattice_.U(scores)), v = snap(lattice_.V(scores));
+  lattice.Anchor(scores);
+  const float u = snap(lattice.U(scores)), v = snap(lattice.V(scores));
   BoundLattice::Node corners[3];
-  lattice_.Triangle(u, v, lattice_.Levels() - 1, corners);
+  lattice.Triangle(u, v, lattice.Levels() - 1, corners);
   for (const BoundLattice::Node& c : corners) EnsureNode(c);
   Prepare(scores);
-  lattice_.Bound(u, v, scores, corners, bounds_, pairScores_.data());
+  lattice.Bound(u, v, scores, corners, bounds_, pairScores_.data());
 }
 
 bool FastAligner::ResolveLazily() {
@@ -393,7 +528,8 @@ bool FastAligner::ResolveLazily() {
   // Interiors on demand hand out little work (a stem is one chain of
   // interiors): helpers pay only on large structures. The limit: past the
   // cells of filling every interior, filling them all is cheaper.
-  FillTeam* team = schedule_.totalCells >= kCellsWorthLazyHelpers ? team_.get() : nullptr;
+  // With a thread computing ahead, the team's helpers have no core to spare.
+  FillTeam* team = schedule_.totalCells >= kCellsWorthLazyHelpers && !ahead_ ? team_.get() : nullptr;
   bool resolved = false;
   try {
     resolved = lazy_->Resolve(context_, pairScores_.data(), exact_.data(), tables_, team,
@@ -453,12 +589,43 @@ bool FastAligner::ResolveAtPoint(const PointScores& scores, double cellLimit) {
 }
 
 void FastAligner::Compute(const PointScores& scores, AlignedRows& rows) {
+  cells_ = 0.0;
+  const bool overRegion = lazyOn_ && regionExpected_ && !schedule_.items.empty() && InteriorBounds::Usable(scores);
+  // Scores off the plane that are not the lattice's drop its nodes, which
+  // the thread computing ahead may be reading.
+  if (ahead_ && !lattice_->Anchored(scores)) StopLookahead();
+  if (overRegion && !aheadTried_) {
+    lattice_->Anchor(scores);
+    StartLookahead();
+  }
+  if (!ahead_ || !overRegion) {
+    ComputeHere(scores, rows);
+    return;
+  }
+  struct Idle {
+    Lookahead& ahead;
+    const PointScores& at;
+    ~Idle() { ahead.Focus(at, false); }
+  } idle{*ahead_, scores};
+  ahead_->Focus(scores, true);
+  if (!coarseReady_) EnsureCoarseNodes(scores);
+  if (ahead_->Take(scores, rows, cancel_)) {
+    // Computed ahead: what AlignIntervals reads is re-filled there.
+    resolvedLazily_ = true;
+    lastScores_ = scores;
+    cells_ += ahead_->TakeCells();
+    return;
+  }
+  ComputeHere(scores, rows);
+  cells_ += ahead_->TakeCells();
+}
+
+void FastAligner::ComputeHere(const PointScores& scores, AlignedRows& rows) {
   // Until every interior score is known (or this Compute is cancelled),
   // pairScores_ may hold bounds.
   resolvedLazily_ = true;
   lastScores_ = scores;
   Prepare(scores);
-  cells_ = 0.0;
   if (lazyOn_ && regionExpected_ && !schedule_.items.empty() && InteriorBounds::Usable(scores)) {
     BoundFromLattice(scores);
     if (ResolveLazily()) {

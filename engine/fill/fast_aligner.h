@@ -24,6 +24,8 @@
 
 namespace zenphal {
 
+class Lookahead;
+
 class FastAligner {
  public:
   // Throws InputError as CAligner's constructor does.
@@ -38,15 +40,15 @@ class FastAligner {
 
   void SetThreadCount(int threads);
   // End-free alignment of the whole (the interiors stay global).
-  void SetEndFree(bool on) { endFree_ = on; }
-  void SetFillKernel(FillKernel kernel) { kernel_ = kernel; }
+  void SetEndFree(bool on);
+  void SetFillKernel(FillKernel kernel);
   FillKernel ActiveFillKernel() const { return context_.kernel; }
   int ActiveThreads() const;
   size_t TableBytes() const;
   size_t OrderBytes() const;
   // Whether Compute fills the interiors on demand (the default) or all of
   // them; and the dynamic-programming cells the last Compute filled.
-  void SetLazyInteriors(bool on) { lazyOn_ = on; }
+  void SetLazyInteriors(bool on);
   // Single points take interiors on demand only when filling every interior
   // takes at least this many cells (negative: the default).
   void SetSinglePointBoundsFrom(double cells);
@@ -57,7 +59,29 @@ class FastAligner {
   void ExpectRegion(const Plane& plane, float xFrom, float xTo, float yFrom, float yTo);
   double LastCells() const { return cells_; }
 
+  // Over a region, with two threads or more (SetThreadCount; by default
+  // where the processor has them and the pair pays for threads), one of
+  // them computes ahead (Lookahead): these points, in this order, replacing
+  // those foreseen before (none: nothing more), and the lattice nodes near
+  // the point being computed. The rest share each Compute as before.
+  void Foresee(std::vector<PointScores> points);
+  // Processor seconds of the thread computing ahead since the last
+  // ExpectRegion (0 without one).
+  double AheadSeconds() const;
+  // The lattice node computed and stored now, unless it is already (for
+  // the thread computing ahead); the cells filled.
+  double ComputeNode(const BoundLattice::Node& node);
+
  private:
+  void ComputeHere(const PointScores& scores, AlignedRows& rows);
+  // The thread computing ahead: started at the first Compute over a region
+  // where it pays (null: none); stopped whenever what it copied changes.
+  void StartLookahead();
+  void StopLookahead();
+  void EnsureCoarseNodes(const PointScores& scores);
+  // Threads of the team that shares each Compute (the one computing ahead
+  // aside).
+  int TeamThreads() const;
   void Prepare(const PointScores& scores);
   void FillPairScores();
   void StartTeam();
@@ -82,6 +106,7 @@ class FastAligner {
   // nodes it lacks.
   void BoundFromLattice(const PointScores& scores);
   void EnsureNode(const BoundLattice::Node& node);
+  void ComputeClaimedNode(const BoundLattice::Node& node);
   // A coarsest node's bounds (the exact scores of the interiors its whole
   // goes through, bounds through the nesting for the others) at the
   // prepared point; false where it is to be filled in full (the first
@@ -147,9 +172,17 @@ class FastAligner {
   InteriorBounds bounds_;
   NestingBounds nesting_;
   double singlePointFrom_ = 0.0;  // SetSinglePointBoundsFrom
-  BoundLattice lattice_;
-  enum class CoarseNodes { kUndecided, kCertify, kFill };
-  CoarseNodes coarseNodes_ = CoarseNodes::kUndecided;
+  // Shared with the aligner computing ahead.
+  std::shared_ptr<BoundLattice> lattice_;
+  struct Region {
+    Plane plane;
+    float xFrom, xTo, yFrom, yTo;
+  };
+  Region region_{};
+  std::unique_ptr<Lookahead> ahead_;
+  bool aheadTried_ = false;
+  bool coarseReady_ = false;  // every coarsest node of the region computed
+  double aheadSecondsBefore_ = 0.0;
   bool earlyTracing_ = true;  // off while filling at lattice nodes
   std::vector<uint8_t> exact_;  // by entry: pairScores_ holds the exact score, else a bound
   double cells_ = 0.0;
