@@ -91,8 +91,11 @@ void Lookahead::Loop() {
   while (!stop_.load()) {
     busySeconds_.store(ThreadSeconds(), std::memory_order_relaxed);
     if (!waiting_.empty()) {
-      const PointScores point = waiting_.front();
-      waiting_.pop_front();
+      // The second first: the calling thread gets to the first one soonest,
+      // and computes itself a point not started rather than wait.
+      const auto next = waiting_.begin() + (waiting_.size() > 1 ? 1 : 0);
+      const PointScores point = *next;
+      waiting_.erase(next);
       computing_ = true;
       current_ = point;
       lock.unlock();
