@@ -302,7 +302,7 @@ TEST(BoundLattice, LevelsDownToTheFinestSpacingInScoreUnits) {
 
 // The lattice as the fast aligner builds it, at its loosest: exact scores at
 // the coarsest nodes only, every finer node holding the bounds from the
-// triangle of the level above (margins piling up level by level), on a
+// triangles around it at the levels above (margins piling up level by level), on a
 // wide rectangle ([0, 10]^2, its levels from the spacing in score units) and
 // on a narrow one with many levels; the bounds at points of the rectangle
 // never below the exact interior scores of real pairs.
@@ -344,7 +344,7 @@ TEST(BoundLattice, BoundsThroughEveryLevelNeverBelowTheExactScores) {
       lattice.Triangle(lattice.X(node), lattice.Y(node), level - 1, corners);
       for (const BoundLattice::Node& corner : corners) self(self, corner);
       std::vector<float> bounds(static_cast<size_t>(a.pairCount) * static_cast<size_t>(b.pairCount));
-      lattice.Bound(lattice.X(node), lattice.Y(node), at, corners, lengths, bounds.data());
+      lattice.BoundAround(lattice.X(node), lattice.Y(node), at, level - 1, level, lengths, bounds.data());
       lattice.Store(node, std::move(bounds));
     };
     std::mt19937 random(5u);
@@ -364,12 +364,20 @@ TEST(BoundLattice, BoundsThroughEveryLevelNeverBelowTheExactScores) {
       BoundLattice::Node corners[3];
       lattice.Triangle(lattice.U(at), lattice.V(at), lattice.Levels() - 1, corners);
       for (const BoundLattice::Node& corner : corners) ensure(ensure, corner);
+      // Through the point's triangle alone, and through every triangle
+      // around it whose corners are there.
+      const int finest = lattice.Levels() - 1;
       std::vector<float> bounds(static_cast<size_t>(a.pairCount) * static_cast<size_t>(b.pairCount));
+      std::vector<float> around(bounds.size());
       lattice.Bound(lattice.U(at), lattice.V(at), at, corners, lengths, bounds.data());
+      lattice.BoundAround(lattice.U(at), lattice.V(at), at, finest, finest, lengths, around.data());
       const std::vector<float> exact = exactAt(at);
       for (size_t e = 0; e < exact.size(); ++e) {
-        ASSERT_GE(bounds[e], exact[e]) << c.file << " on " << PlaneName(c.plane) << " [0, " << c.side << "]^2, "
-                                       << c.levels << " levels, entry " << e << " at (" << x << ", " << y << ")";
+        const std::string where = std::string(c.file) + " on " + PlaneName(c.plane) + " [0, " +
+                                  std::to_string(c.side) + "]^2, " + std::to_string(c.levels) + " levels, entry " +
+                                  std::to_string(e) + " at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+        ASSERT_GE(bounds[e], exact[e]) << where;
+        ASSERT_GE(around[e], exact[e]) << where << ", every triangle";
       }
     }
   }

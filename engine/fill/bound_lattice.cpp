@@ -1,7 +1,9 @@
 #include "engine/fill/bound_lattice.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <limits>
 #include <cmath>
 
 #include "engine/fill/fast_aligner.h"
@@ -57,6 +59,21 @@ void BoundLattice::Triangle(float x, float y, int level, Node corners[3]) const 
     corners[1] = {(i + 1) * scale, j * scale};
   }
   corners[2] = {i * scale, (j + 1) * scale};
+}
+
+void BoundLattice::OtherTriangle(float x, float y, int level, Node corners[3]) const {
+  const double h = coarsest_ / static_cast<double>(int64_t{1} << level);
+  const int64_t scale = int64_t{1} << (levels_ - 1 - level);
+  const auto cell = [](double u) {
+    const double f = std::floor(u);
+    return static_cast<int64_t>(f == u && u > 0.0 ? f - 1.0 : f);
+  };
+  const double u = static_cast<double>(x) / h, v = static_cast<double>(y) / h;
+  const int64_t i = cell(u), j = cell(v);
+  corners[0] = {i * scale, j * scale};
+  corners[1] = {(i + 1) * scale, (j + 1) * scale};
+  corners[2] = u - static_cast<double>(i) >= v - static_cast<double>(j) ? Node{(i + 1) * scale, j * scale}
+                                                                       : Node{i * scale, (j + 1) * scale};
 }
 
 void BoundLattice::SetRegion(double uFrom, double uTo, double vFrom, double vTo) {
@@ -219,41 +236,81 @@ void BoundLattice::DecideCoarseRule(CoarseNodes rule) {
 
 void BoundLattice::Bound(float u, float v, const PointScores& scores, const Node corners[3],
                          const InteriorBounds& lengths, float* bounds) const {
-  const std::vector<float>* values[3];
-  double cx[3], cy[3];
-  for (int c = 0; c < 3; ++c) {
-    values[c] = Find(corners[c]);
-    cx[c] = X(corners[c]);
-    cy[c] = Y(corners[c]);
+  lengths.Bound(scores, bounds);
+  Tighten(u, v, scores, {{corners[0], corners[1], corners[2]}}, lengths, bounds);
+}
+
+void BoundLattice::BoundAround(float u, float v, const PointScores& scores, int level, int levelsUp,
+                               const InteriorBounds& lengths, float* bounds) const {
+  lengths.Bound(scores, bounds);
+  std::vector<std::array<Node, 3>> triangles;
+  for (int l = level; l >= std::max(0, level - levelsUp); --l) {
+    std::array<Node, 3> t;
+    Triangle(u, v, l, t.data());
+    triangles.push_back(t);
+    OtherTriangle(u, v, l, t.data());
+    triangles.push_back(t);
   }
-  // Barycentric weights of the point.
+  Tighten(u, v, scores, triangles, lengths, bounds);
+}
+
+void BoundLattice::Tighten(float u, float v, const PointScores& scores,
+                           const std::vector<std::array<Node, 3>>& triangles, const InteriorBounds& lengths,
+                           float* bounds) const {
+  // Per usable triangle: its corners' values and the point's barycentric
+  // weights; per corner below and to the left of the point, its values
+  // (the monotone bound).
+  struct Source {
+    const float* values[3];
+    double weights[3];
+  };
+  std::vector<Source> sources;
+  std::vector<const float*> lows;
   const double px = u, py = v;
-  const double det = (cx[1] - cx[0]) * (cy[2] - cy[0]) - (cx[2] - cx[0]) * (cy[1] - cy[0]);
-  const double w1 = ((px - cx[0]) * (cy[2] - cy[0]) - (cx[2] - cx[0]) * (py - cy[0])) / det;
-  const double w2 = ((cx[1] - cx[0]) * (py - cy[0]) - (px - cx[0]) * (cy[1] - cy[0])) / det;
-  const double w0 = 1.0 - w1 - w2;
   // The rounding margin grows with the scores' sizes: take the largest of
   // the points.
   PointScores largest = scores;
   for (const ScoreKind kind : {plane_.x, plane_.y}) largest.Of(kind) = std::fabs(scores.Of(kind));
-  for (int c = 0; c < 3; ++c) {
-    largest.Of(plane_.x) = std::max(largest.Of(plane_.x), std::fabs(static_cast<float>(cx[c])));
-    largest.Of(plane_.y) = std::max(largest.Of(plane_.y), std::fabs(static_cast<float>(cy[c])));
+  for (const std::array<Node, 3>& t : triangles) {
+    Source source{};
+    double cx[3], cy[3];
+    bool stored = true;
+    for (int c = 0; c < 3; ++c) {
+      const std::vector<float>* found = Find(t[static_cast<size_t>(c)]);
+      if (found == nullptr) {
+        stored = false;
+        break;
+      }
+      source.values[c] = found->data();
+      cx[c] = X(t[static_cast<size_t>(c)]);
+      cy[c] = Y(t[static_cast<size_t>(c)]);
+    }
+    if (!stored) continue;
+    const double det = (cx[1] - cx[0]) * (cy[2] - cy[0]) - (cx[2] - cx[0]) * (cy[1] - cy[0]);
+    source.weights[1] = ((px - cx[0]) * (cy[2] - cy[0]) - (cx[2] - cx[0]) * (py - cy[0])) / det;
+    source.weights[2] = ((cx[1] - cx[0]) * (py - cy[0]) - (px - cx[0]) * (cy[1] - cy[0])) / det;
+    source.weights[0] = 1.0 - source.weights[1] - source.weights[2];
+    sources.push_back(source);
+    for (int c = 0; c < 3; ++c) {
+      largest.Of(plane_.x) = std::max(largest.Of(plane_.x), std::fabs(static_cast<float>(cx[c])));
+      largest.Of(plane_.y) = std::max(largest.Of(plane_.y), std::fabs(static_cast<float>(cy[c])));
+      if (cx[c] <= px && cy[c] <= py && std::find(lows.begin(), lows.end(), source.values[c]) == lows.end()) {
+        lows.push_back(source.values[c]);
+      }
+    }
   }
-  // The corner below and to the left of the point, for the monotone bound.
-  int low = -1;
-  for (int c = 0; c < 3; ++c) {
-    if (cx[c] <= px && cy[c] <= py) low = c;
-  }
-  lengths.Bound(scores, bounds);
-  const size_t entries = values[0]->size();
+  if (sources.empty()) return;
+  const size_t entries = lengths.Entries();
   for (size_t e = 0; e < entries; ++e) {
+    double bound = std::numeric_limits<double>::infinity();
+    for (const Source& t : sources) {
+      bound = std::min(bound, t.weights[0] * t.values[0][e] + t.weights[1] * t.values[1][e] +
+                                  t.weights[2] * t.values[2][e]);
+    }
+    for (const float* low : lows) bound = std::min(bound, static_cast<double>(low[e]));
     const auto [l1, l2] = lengths.Lengths(e);
-    const double margin = InteriorBounds::Margin(largest, l1, l2);
-    double bound = w0 * (*values[0])[e] + w1 * (*values[1])[e] + w2 * (*values[2])[e];
-    if (low >= 0) bound = std::min(bound, static_cast<double>((*values[low])[e]));
-    bound += margin;
-    if (bound < bounds[e]) bounds[e] = std::min(bounds[e], InteriorBounds::RoundUp(bound));
+    bound += InteriorBounds::Margin(largest, l1, l2);
+    if (bound < bounds[e]) bounds[e] = InteriorBounds::RoundUp(bound);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Interior scores known at the nodes of a lattice of the parameter plane,
 // kept to bound the interior scores at other points.
+#include <array>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -92,6 +93,9 @@ class BoundLattice {
 
   // The corners of the triangle of the level that holds the point.
   void Triangle(float x, float y, int level, Node corners[3]) const;
+  // The same square cut along its other diagonal: the triangle that holds
+  // the point (convexity bounds the scores through any triangle around it).
+  void OtherTriangle(float x, float y, int level, Node corners[3]) const;
   // The level whose lattice first has the node (0 for the coarsest).
   int LevelOf(const Node& node) const;
 
@@ -122,12 +126,22 @@ class BoundLattice {
   // at or above and right of (u, v), with the same scores off the plane.
   void Bound(float u, float v, const PointScores& scores, const Node corners[3], const InteriorBounds& lengths,
              float* bounds) const;
+  // The same from every triangle around the point whose corners are
+  // stored: both cuts of the square that holds it, at `level` and at up to
+  // `levelsUp` coarser levels (convexity bounds the scores through each).
+  // The first triangle of `level` (Triangle) must be stored.
+  void BoundAround(float u, float v, const PointScores& scores, int level, int levelsUp,
+                   const InteriorBounds& lengths, float* bounds) const;
 
 
  private:
   static float Signed(ScoreKind kind, float value) { return kind == ScoreKind::kMatch ? -value : value; }
   static uint64_t Key(const Node& node) { return static_cast<uint64_t>(node.i) << 32 ^ static_cast<uint32_t>(node.j); }
   void Reset();
+  // Lowers the bounds to those through the triangles whose corners are
+  // stored.
+  void Tighten(float u, float v, const PointScores& scores, const std::vector<std::array<Node, 3>>& triangles,
+               const InteriorBounds& lengths, float* bounds) const;
 
   mutable std::mutex mutex_;
   mutable std::condition_variable stored_;

@@ -39,6 +39,10 @@ constexpr long kCellsWorthLookahead = 1000000;
 // Steps of its level around a node another thread computes within which a
 // thread waiting for it finds other nodes to compute.
 constexpr int kHelpRadius = 2;
+// The levels above a point's (or node's) whose triangles around it also
+// bound its scores: the next one tightens them a little (Plant_SRP over
+// [0,10]^2: 7% fewer cells); more cost more time than they save.
+constexpr int kBoundLevelsUp = 1;
 
 }  // namespace
 
@@ -445,7 +449,7 @@ void FastAligner::ComputeClaimedNode(const BoundLattice::Node& node) {
     lattice.Triangle(lattice.X(node), lattice.Y(node), level - 1, corners);
     for (const BoundLattice::Node& c : corners) EnsureNode(c);
     Prepare(at);
-    lattice.Bound(lattice.X(node), lattice.Y(node), at, corners, bounds_, pairScores_.data());
+    lattice.BoundAround(lattice.X(node), lattice.Y(node), at, level - 1, kBoundLevelsUp, bounds_, pairScores_.data());
     if (!ResolveLazily()) {
       Prepare(at);
       FillAllPairScores();
@@ -520,7 +524,7 @@ void FastAligner::BoundFromLattice(const PointScores& scores) {
   lattice.Triangle(u, v, lattice.Levels() - 1, corners);
   for (const BoundLattice::Node& c : corners) EnsureNode(c);
   Prepare(scores);
-  lattice.Bound(u, v, scores, corners, bounds_, pairScores_.data());
+  lattice.BoundAround(u, v, scores, lattice.Levels() - 1, kBoundLevelsUp, bounds_, pairScores_.data());
 }
 
 bool FastAligner::ResolveLazily() {

@@ -46,6 +46,8 @@ class InteriorBounds {
   // structure with bases left over.
   static double LengthBound(const PointScores& scores, int l1, int l2);
 
+  // Pair-of-pairs entries: pairs of the first structure x of the second.
+  size_t Entries() const { return length1_.size() * length2_.size(); }
   // The two interiors' lengths of an entry.
   std::pair<int, int> Lengths(size_t entry) const {
     return {length1_[entry / length2_.size()], length2_[entry % length2_.size()]};
