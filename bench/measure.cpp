@@ -17,6 +17,7 @@
 // PAIR is a file stem of bench/data (trna, ssu, plant-srp, ...); THREADS 0
 // lets the aligner choose.
 #include <sys/resource.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -34,6 +35,12 @@ namespace {
 struct Clock {
   std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
   double cpu = Cpu();
+  double lastWall = 0.0;
+  static double ThreadCpu() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+  }
   static double Cpu() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -43,8 +50,8 @@ struct Clock {
   void Report(const char* what) {
     const auto now = std::chrono::steady_clock::now();
     const double cpuNow = Cpu();
-    std::printf("%-12s wall %8.3f s  cpu %8.3f s\n", what, std::chrono::duration<double>(now - wall).count(),
-                cpuNow - cpu);
+    lastWall = std::chrono::duration<double>(now - wall).count();
+    std::printf("%-12s wall %8.3f s  cpu %8.3f s\n", what, lastWall, cpuNow - cpu);
     wall = now;
     cpu = cpuNow;
   }
@@ -121,6 +128,7 @@ int Main(int argc, char** argv) {
     aligner.SetThreadCount(static_cast<int>(arg(4, 0)));
     clock.Report("construct");
     CellCounter counter(aligner);
+    const double cpuBefore = clock.cpu, mainBefore = Clock::ThreadCpu();
     CDecomposition d;
     d.Init(0.0f, to, 0.0f, to);
     d.SetAligner(&counter);
@@ -130,7 +138,9 @@ int Main(int argc, char** argv) {
     std::printf("cells %.0f probes %ld computes %ld polygons %ld threads %d%s\n", counter.cells, d.AlignerCalls(),
                 d.ComputeCalls(), static_cast<long>(d.PolygonCount()), aligner.ActiveThreads(),
                 d.Certified() ? " certified" : "");
-    std::printf("thread computing ahead: %.3f s busy\n", aligner.AheadSeconds());
+    const double others = (clock.cpu - cpuBefore) - (Clock::ThreadCpu() - mainBefore);
+    std::printf("other threads %.3f s: the second core busy %.0f%% of the wall time\n", others,
+                100.0 * others / clock.lastWall);
   }
   return 0;
 }

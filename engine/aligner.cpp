@@ -38,8 +38,6 @@ void CAligner::Foresee(const std::vector<Point>& points) {
   fill_->Foresee(std::move(scores));
 }
 
-double CAligner::AheadSeconds() const { return fill_->AheadSeconds(); }
-
 void CAligner::SetThreadCount(int threads) { fill_->SetThreadCount(threads); }
 void CAligner::SetFillKernel(FillKernel kernel) { fill_->SetFillKernel(kernel); }
 FillKernel CAligner::ActiveFillKernel() const { return fill_->ActiveFillKernel(); }

@@ -207,8 +207,6 @@ class CAligner : public PointAligner {
   // Dynamic-programming cells (each in all three tables) that the last
   // Compute filled, re-fills included.
   double LastComputeCells() const;
-  // Processor seconds of the thread computing ahead since ExpectRegion.
-  double AheadSeconds() const;
 
   const CRnaStructure& first;
   const CRnaStructure& second;

@@ -179,15 +179,12 @@ void FastAligner::StartLookahead() {
 
 void FastAligner::StopLookahead() {
   if (!ahead_) return;
-  aheadSecondsBefore_ += ahead_->BusySeconds();
   ahead_.reset();
   aheadTried_ = false;
   team_.reset();
   tables_.resize(1);
   teamTried_ = false;
 }
-
-double FastAligner::AheadSeconds() const { return aheadSecondsBefore_ + (ahead_ ? ahead_->BusySeconds() : 0.0); }
 
 void FastAligner::Foresee(std::vector<PointScores> points) {
   if (ahead_) ahead_->Foresee(std::move(points));
@@ -489,7 +486,6 @@ void FastAligner::ExpectRegion(const Plane& plane, float xFrom, float xTo, float
   // where each Compute would fill many more interiors than its optimal path
   // needs, and needlessly fine on narrow ones).
   StopLookahead();
-  aheadSecondsBefore_ = 0.0;
   coarseReady_ = false;
   region_ = Region{plane, xFrom, xTo, yFrom, yTo};
   BoundLattice& lattice = *lattice_;
@@ -613,7 +609,16 @@ void FastAligner::Compute(const PointScores& scores, AlignedRows& rows) {
   } idle{*ahead_, scores};
   ahead_->Focus(scores, true);
   if (!coarseReady_) EnsureCoarseNodes(scores);
-  if (ahead_->Take(scores, rows, cancel_)) {
+  const bool took = ahead_->Take(scores, rows, cancel_, [&] {
+    // A node the next points near this one are likely to need.
+    BoundLattice& lattice = *lattice_;
+    const std::vector<BoundLattice::Node> open =
+        lattice.OpenNodesNear(lattice.U(scores), lattice.V(scores), kHelpRadius, 0, lattice.Levels() - 1);
+    if (open.empty()) return false;
+    EnsureNode(open.front());
+    return true;
+  });
+  if (took) {
     // Computed ahead: what AlignIntervals reads is re-filled there.
     resolvedLazily_ = true;
     lastScores_ = scores;

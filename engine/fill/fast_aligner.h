@@ -65,9 +65,6 @@ class FastAligner {
   // those foreseen before (none: nothing more), and the lattice nodes near
   // the point being computed. The rest share each Compute as before.
   void Foresee(std::vector<PointScores> points);
-  // Processor seconds of the thread computing ahead since the last
-  // ExpectRegion (0 without one).
-  double AheadSeconds() const;
   // The lattice node computed and stored now, unless it is already (for
   // the thread computing ahead); the cells filled.
   double ComputeNode(const BoundLattice::Node& node);
@@ -182,7 +179,6 @@ class FastAligner {
   std::unique_ptr<Lookahead> ahead_;
   bool aheadTried_ = false;
   bool coarseReady_ = false;  // every coarsest node of the region computed
-  double aheadSecondsBefore_ = 0.0;
   bool earlyTracing_ = true;  // off while filling at lattice nodes
   std::vector<uint8_t> exact_;  // by entry: pairScores_ holds the exact score, else a bound
   double cells_ = 0.0;

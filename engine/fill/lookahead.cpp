@@ -1,7 +1,5 @@
 #include "engine/fill/lookahead.h"
 
-#include <time.h>
-
 #include <bit>
 #include <chrono>
 #include <new>
@@ -9,16 +7,6 @@
 #include "engine/fill/fast_aligner.h"
 
 namespace zenphal {
-
-namespace {
-
-double ThreadSeconds() {
-  timespec t{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-}
-
-}  // namespace
 
 Lookahead::Lookahead(std::unique_ptr<FastAligner> aligner, std::shared_ptr<BoundLattice> lattice)
     : aligner_(std::move(aligner)), lattice_(std::move(lattice)) {
@@ -59,7 +47,8 @@ void Lookahead::Focus(const PointScores& scores, bool busy) {
   if (busy) changed_.notify_all();
 }
 
-bool Lookahead::Take(const PointScores& scores, AlignedRows& rows, const CancelFlag* cancel) {
+bool Lookahead::Take(const PointScores& scores, AlignedRows& rows, const CancelFlag* cancel,
+                     const std::function<bool()>& meanwhile) {
   std::unique_lock lock(mutex_);
   while (true) {
     for (auto it = done_.begin(); it != done_.end(); ++it) {
@@ -70,7 +59,10 @@ bool Lookahead::Take(const PointScores& scores, AlignedRows& rows, const CancelF
       }
     }
     if (!computing_ || !Same(current_, scores)) break;
-    changed_.wait_for(lock, std::chrono::milliseconds(20));
+    lock.unlock();
+    const bool helped = meanwhile();
+    lock.lock();
+    if (!helped) changed_.wait_for(lock, std::chrono::milliseconds(20));
     if (cancel != nullptr && cancel->load(std::memory_order_relaxed)) throw Cancelled();
   }
   std::erase_if(waiting_, [&](const PointScores& p) { return Same(p, scores); });
@@ -84,12 +76,9 @@ double Lookahead::TakeCells() {
   return cells;
 }
 
-double Lookahead::BusySeconds() const { return busySeconds_.load(std::memory_order_relaxed); }
-
 void Lookahead::Loop() {
   std::unique_lock lock(mutex_);
   while (!stop_.load()) {
-    busySeconds_.store(ThreadSeconds(), std::memory_order_relaxed);
     if (!waiting_.empty()) {
       // The second first: the calling thread gets to the first one soonest,
       // and computes itself a point not started rather than wait.

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -41,13 +42,14 @@ class Lookahead {
   void Focus(const PointScores& scores, bool busy);
   // Gives the rows at the point when they were foreseen and computed, or
   // waits while they are being computed: true then. False otherwise (a
-  // point still waiting is withdrawn: the caller computes it). Throws
-  // Cancelled when `cancel` is set while it waits.
-  bool Take(const PointScores& scores, AlignedRows& rows, const CancelFlag* cancel);
+  // point still waiting is withdrawn: the caller computes it). While it
+  // waits, it calls `meanwhile` (other work for the caller: false when
+  // there is none) and waits only when there is none. Throws Cancelled when
+  // `cancel` is set while it waits.
+  bool Take(const PointScores& scores, AlignedRows& rows, const CancelFlag* cancel,
+            const std::function<bool()>& meanwhile);
   // The cells the thread filled since the last call.
   double TakeCells();
-  // Processor seconds the thread has used.
-  double BusySeconds() const;
 
  private:
   void Loop();
@@ -71,7 +73,6 @@ class Lookahead {
   bool busy_ = false;
   double cells_ = 0.0;
   CancelFlag stop_{false};
-  std::atomic<double> busySeconds_{0.0};
   std::thread thread_;
 };
 
