@@ -1,5 +1,8 @@
 #pragma once
 // The example pairs the benchmarks measure, and the two aligner paths.
+#include <sys/resource.h>
+#include <time.h>
+
 #include <map>
 #include <memory>
 #include <string>
@@ -65,6 +68,21 @@ class CellCounter : public PointAligner {
  private:
   PointAligner& inner_;
 };
+
+// Processor seconds of the whole process (every thread) and of the calling
+// thread: their difference over a stretch of wall time is how busy the
+// other threads kept the other cores.
+inline double ProcessSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+inline double ThreadSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // Seconds per iteration of the reference runs of this process, by case name,
 // so that the fast runs that follow can state their speed-up.

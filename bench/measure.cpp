@@ -16,9 +16,6 @@
 //
 // PAIR is a file stem of bench/data (trna, ssu, plant-srp, ...); THREADS 0
 // lets the aligner choose.
-#include <sys/resource.h>
-#include <time.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -36,17 +33,7 @@ struct Clock {
   std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
   double cpu = Cpu();
   double lastWall = 0.0;
-  static double ThreadCpu() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
-  }
-  static double Cpu() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
-  }
+  static double Cpu() { return ProcessSeconds(); }
   void Report(const char* what) {
     const auto now = std::chrono::steady_clock::now();
     const double cpuNow = Cpu();
@@ -128,7 +115,7 @@ int Main(int argc, char** argv) {
     aligner.SetThreadCount(static_cast<int>(arg(4, 0)));
     clock.Report("construct");
     CellCounter counter(aligner);
-    const double cpuBefore = clock.cpu, mainBefore = Clock::ThreadCpu();
+    const double cpuBefore = clock.cpu, mainBefore = ThreadSeconds();
     CDecomposition d;
     d.Init(0.0f, to, 0.0f, to);
     d.SetAligner(&counter);
@@ -138,7 +125,7 @@ int Main(int argc, char** argv) {
     std::printf("cells %.0f probes %ld computes %ld polygons %ld threads %d%s\n", counter.cells, d.AlignerCalls(),
                 d.ComputeCalls(), static_cast<long>(d.PolygonCount()), aligner.ActiveThreads(),
                 d.Certified() ? " certified" : "");
-    const double others = (clock.cpu - cpuBefore) - (Clock::ThreadCpu() - mainBefore);
+    const double others = (clock.cpu - cpuBefore) - (ThreadSeconds() - mainBefore);
     std::printf("other threads %.3f s: the second core busy %.0f%% of the wall time\n", others,
                 100.0 * others / clock.lastWall);
   }

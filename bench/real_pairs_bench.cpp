@@ -1,9 +1,12 @@
 // Real RNA pairs (bench/data): one Compute on a new aligner, and whole
 // decompositions of the default rectangle, for the straightforward path, the
 // fast path filling every interior at every point (as before interiors on
-// demand) and the fast path; the last also on 1 to 4 threads for one pair.
-// Counters: cells filled by the fast path against those of the full
-// recurrence at every Compute (cells_full).
+// demand) and the fast path; the last also on 1 to 4 threads for one pair,
+// and over the rectangles users go to next ([0,10]^2, and the largest pair
+// on [0,2]^2). Counters: cells filled by the fast path against those of the
+// full recurrence at every Compute (cells_full); processor seconds (cpu_s)
+// and the share of the wall time the threads other than the calling one
+// were busy (others_busy: the second core's, on two).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -51,17 +54,18 @@ void RealCompute(benchmark::State& state, const char* pair, const char* file, Pa
   }
 }
 
-void RealDecompose(benchmark::State& state, const char* pair, const char* file, Path path, int threads) {
+void RealDecompose(benchmark::State& state, const char* pair, const char* file, Path path, int threads, float to) {
   const auto [a, b] = LoadRealPair(file);
   long calls = 0, computed = 0, polygons = 0;
   double filled = 0.0;
   int active = 0;
+  const double processStart = ProcessSeconds(), threadStart = ThreadSeconds();
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     const auto aligner = MakeAligner(path, a, b, 1.0f, 0.5f, threads);
     CellCounter counter(*aligner);
     CDecomposition d;
-    d.Init(0.0f, 2.0f, 0.0f, 2.0f);
+    d.Init(0.0f, to, 0.0f, to);
     d.SetAligner(&counter);
     d.SetProbeCache(true);
     d.Run();
@@ -71,8 +75,11 @@ void RealDecompose(benchmark::State& state, const char* pair, const char* file, 
     filled = counter.cells;
     if (const auto* fast = dynamic_cast<const CAligner*>(aligner.get())) active = fast->ActiveThreads();
   }
-  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                         static_cast<double>(state.iterations());
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double processor = ProcessSeconds() - processStart, others = processor - (ThreadSeconds() - threadStart);
+  const double seconds = wall / static_cast<double>(state.iterations());
+  state.counters["cpu_s"] = processor / static_cast<double>(state.iterations());
+  state.counters["others_busy"] = others / wall;
   state.counters["aligner_calls"] = static_cast<double>(calls);
   state.counters["computes"] = static_cast<double>(computed);
   state.counters["polygons"] = static_cast<double>(polygons);
@@ -82,7 +89,8 @@ void RealDecompose(benchmark::State& state, const char* pair, const char* file, 
     state.counters["cells_filled"] = filled;
     state.counters["cells_full"] = CellsPerCompute(a, b) * static_cast<double>(computed);
   }
-  const std::string name = std::string("real_decompose/") + pair;
+  std::string name = std::string("real_decompose/") + pair;
+  if (to != 2.0f) name += "/0_" + std::to_string(static_cast<int>(to));
   if (path == Path::kReference) {
     ReferenceSeconds()[name] = seconds;
   } else if (ReferenceSeconds().count(name)) {
@@ -107,7 +115,7 @@ void Register() {
     if (n == "ssu") continue;
     const auto add = [&](const std::string& variant, Path path, int threads) {
       benchmark::RegisterBenchmark(("real_decompose/" + n + "/" + variant).c_str(), RealDecompose, p.name, p.file,
-                                   path, threads)
+                                   path, threads, 2.0f)
           ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
     };
     const bool small = n == "tRNA" || n == "Vault";
@@ -119,6 +127,16 @@ void Register() {
       for (int threads : {1, 2, 3, 4}) add("fast_threads_" + std::to_string(threads), Path::kFastThreads, threads);
     }
   }
+  // Wider rectangles, and the largest pair: tens of seconds each.
+  const auto wide = [](const char* name, const char* file, float to) {
+    benchmark::RegisterBenchmark(("real_decompose_wide/" + std::string(name) + "/0_" + std::to_string(static_cast<int>(to))).c_str(),
+                                 RealDecompose, name, file, Path::kFast, 0, to)
+        ->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+  };
+  wide("Plant_SRP", "plant-srp", 10.0f);
+  wide("RNaseP", "rnasep", 10.0f);
+  wide("rnaseP-eubact", "rnasep-eubact", 10.0f);
+  wide("ssu", "ssu", 2.0f);
 }
 
 const int registered = (Register(), 0);
