@@ -131,6 +131,18 @@ void CountFeatures(const CRnaStructure& s1, const CRnaStructure& s2, CAlignment&
 //    theirs standing in; each exact score found tightens the bounds of the
 //    pairs around it; all on the calling thread, where those tightened
 //    bounds are;
+//  - over a region, on two threads or more: a second thread with an
+//    aligner of its own computes ahead (Lookahead): the points the caller
+//    foresees (Foresee; a decomposition names where the edge it is about
+//    to find most likely ends), and the lattice nodes near the point being
+//    computed. Both share the lattice: a node is computed once, by the
+//    thread that claims it first. A Compute at a point computed ahead
+//    takes its rows (or, while they are being computed, computes a node
+//    meanwhile and waits). The rows at a point do not depend on who
+//    computes them or on what the lattice holds, so the results are the
+//    same on any number of threads. The coarsest nodes are filled first,
+//    by the team. Each point's bounds come from every triangle of nodes
+//    around it at its level and the one above, where they are computed;
 //  - otherwise filling every interior alignment, on several threads
 //    (PairSchedule, FillTeam);
 //  - tracing back only the interior alignments that the final alignment uses;
@@ -147,15 +159,17 @@ void CountFeatures(const CRnaStructure& s1, const CRnaStructure& s2, CAlignment&
 // threads) plus the interiors the trace back misses; never much more than
 // twice that.
 // Memory: each thread's tables (three doubles per cell of the largest
-// interval it fills, plus slack); the kept right ends, 20 bytes per base of
+// interval it fills, plus slack; the thread computing ahead holds the
+// calling thread's share again); the kept right ends, 20 bytes per base of
 // every pair's interior; over a region, four bytes per pair of pairs and
 // lattice node (about 80 nodes over a rectangle of side 2, more on wider ones), and per
 // pair of pairs about 25 bytes plus the trace of those computed (at a
 // single point, 8 bytes more).
 //
 // Not re-entrant: one caller at a time (the helper threads are internal and
-// sleep between calls). The structures are not owned and must outlive the
-// aligner. Construction throws InputError when the two structures together
+// sleep between calls; the thread computing ahead works only on what the
+// caller foresaw and, while a Compute runs, on lattice nodes). The
+// structures are not owned and must outlive the aligner. Construction throws InputError when the two structures together
 // exceed 32767 bases (counts and column counts are 16-bit) or the tables
 // cannot be allocated.
 class CAligner : public PointAligner {
@@ -184,8 +198,10 @@ class CAligner : public PointAligner {
 
   // Threads sharing one Compute, the calling one included. 0 (the default)
   // chooses: the processor's threads, at most 4, and only when the interior
-  // alignments are big enough to pay for waking them. Takes effect at the
-  // next Compute.
+  // alignments are big enough to pay for waking them. Over a region, with
+  // two or more, one of them computes ahead (its own tables: as much
+  // memory again as the calling thread's); the team's helpers then share
+  // only the fills of every interior. Takes effect at the next Compute.
   void SetThreadCount(int threads);
   // The vector width of the fill (for tests and benchmarks).
   void SetFillKernel(FillKernel kernel);
