@@ -2,9 +2,10 @@
 # what is missing first (scripts/setup.sh), then configure and build.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+TSAN_BUILD ?= build-tsan
 JOBS ?= $(shell nproc)
 
-.PHONY: setup build demo test sanitize bench clean
+.PHONY: setup build demo test sanitize tsan bench clean
 
 setup:
 	@./scripts/setup.sh
@@ -38,6 +39,16 @@ sanitize: setup
 	@cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) -L "core|without-qt"
 
+# The tests of the threads that share a computation (the aligner computing
+# ahead, the lattice's claims) under ThreadSanitizer.
+tsan: setup
+	@cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZENPHAL_WITH_QT=OFF \
+	  -DZENPHAL_BUILD_PYTHON=OFF -DZENPHAL_MAN_PAGES=OFF \
+	  -DCMAKE_CXX_FLAGS="-O1 -g -fsanitize=thread -fno-omit-frame-pointer" \
+	  -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=thread" >/dev/null
+	@cmake --build $(TSAN_BUILD) -j $(JOBS) --target lookahead_tests
+	TSAN_OPTIONS=halt_on_error=1 $(TSAN_BUILD)/bin/lookahead_tests
+
 # The benchmarks are built only when asked for (ZENPHAL_BUILD_BENCH).
 bench: setup
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENPHAL_BUILD_BENCH=ON >/dev/null
@@ -45,4 +56,4 @@ bench: setup
 	$(BUILD)/bin/zenphal-bench
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD)
