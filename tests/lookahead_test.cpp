@@ -200,7 +200,9 @@ TEST(Lookahead, OutputsAreTheSameBytesWhateverTheThreads) {
   std::string first;
   for (int threads : {1, 2, 3}) {
     Computation c(Trnas());
-    c.Run({.alignerThreads = threads});
+    Computation::RunOptions options;
+    options.alignerThreads = threads;
+    c.Run(options);
     const std::string bytes = DecompositionJsonText(c) + AllAlignmentsText(c);
     if (threads == 1) {
       first = bytes;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "engine/errors.h"
-
 #include "engine/fill/interior_bounds.h"
 #include "engine/scoring_model.h"
 
@@ -34,7 +33,7 @@ namespace zenphal {
 //
 // Shared by the aligners of one CAligner (its calling thread's and the one
 // computing ahead): a node is computed by the thread that claims it first
-// (Claim), the others wait for it; stored bounds never change or move until
+// (TryClaim), the others wait for it; stored bounds never change or move until
 // the lattice is reset (SetPlane, SetSpacing, Anchor with other scores),
 // which only the owner does while no other thread uses the lattice.
 class BoundLattice {
@@ -111,7 +110,7 @@ class BoundLattice {
   // Whether the node is neither stored nor claimed (a hint: it may change at once).
   bool Open(const Node& node) const;
   void Store(const Node& node, std::vector<float> bounds);
-  // Gives up a claim without storing: the next Claim computes the node.
+  // Gives up a claim without storing: the next TryClaim computes the node.
   void Abandon(const Node& node);
 
   // Whether the coarsest nodes are certified or filled in full: the first

@@ -143,9 +143,14 @@ void FastAligner::SetThreadCount(int threads) {
   teamTried_ = false;
 }
 
-int FastAligner::ActiveThreads() const { return (team_ ? team_->Helpers() + 1 : 1) + (ahead_ ? 1 : 0); }
+int FastAligner::ActiveThreads() const {
+  // The team's helpers work only while the calling thread fills every
+  // interior; the thread computing ahead, the rest of the time.
+  const int team = team_ ? team_->Helpers() + 1 : 1;
+  return ahead_ ? std::max(team, 2) : team;
+}
 
-int FastAligner::TeamThreads() const {
+int FastAligner::Threads() const {
   int threads = threads_;
   if (threads <= 0) {
     const int hardware = static_cast<int>(std::thread::hardware_concurrency());
@@ -157,8 +162,7 @@ int FastAligner::TeamThreads() const {
 void FastAligner::StartLookahead() {
   aheadTried_ = true;
   if (!regionExpected_ || !lazyOn_ || schedule_.items.empty()) return;
-  const int threads = threads_ > 0 ? threads_ : TeamThreads();
-  if (threads < 2 || (threads_ == 0 && schedule_.totalCells < kCellsWorthLookahead)) return;
+  if (Threads() < 2 || (threads_ == 0 && schedule_.totalCells < kCellsWorthLookahead)) return;
   try {
     auto ahead = std::make_unique<FastAligner>(first, second);
     ahead->SetThreadCount(1);
@@ -166,7 +170,6 @@ void FastAligner::StartLookahead() {
     ahead->kernel_ = kernel_;
     ahead->singlePointFrom_ = singlePointFrom_;
     ahead->lattice_ = lattice_;
-    ahead->region_ = region_;
     ahead->regionExpected_ = true;
     ahead->aheadTried_ = true;  // none of its own
     ahead_ = std::make_unique<Lookahead>(std::move(ahead), lattice_);
@@ -178,12 +181,8 @@ void FastAligner::StartLookahead() {
 }
 
 void FastAligner::StopLookahead() {
-  if (!ahead_) return;
   ahead_.reset();
   aheadTried_ = false;
-  team_.reset();
-  tables_.resize(1);
-  teamTried_ = false;
 }
 
 void FastAligner::Foresee(std::vector<PointScores> points) {
@@ -218,7 +217,7 @@ size_t FastAligner::OrderBytes() const {
 
 void FastAligner::StartTeam() {
   teamTried_ = true;
-  const int threads = TeamThreads();
+  const int threads = Threads();
   if (threads <= 1 || (threads_ == 0 && schedule_.totalCells < kCellsWorthThreads)) return;
   // Without the memory or the threads, the calling thread does all the work.
   try {
@@ -487,7 +486,6 @@ void FastAligner::ExpectRegion(const Plane& plane, float xFrom, float xTo, float
   // needs, and needlessly fine on narrow ones).
   StopLookahead();
   coarseReady_ = false;
-  region_ = Region{plane, xFrom, xTo, yFrom, yTo};
   BoundLattice& lattice = *lattice_;
   lattice.SetPlane(plane);
   const double side = std::max(static_cast<double>(xTo) - xFrom, static_cast<double>(yTo) - yFrom);

@@ -76,9 +76,8 @@ class FastAligner {
   void StartLookahead();
   void StopLookahead();
   void EnsureCoarseNodes(const PointScores& scores);
-  // Threads of the team that shares each Compute (the one computing ahead
-  // aside).
-  int TeamThreads() const;
+  // The threads set, or chosen (SetThreadCount's 0).
+  int Threads() const;
   void Prepare(const PointScores& scores);
   void FillPairScores();
   void StartTeam();
@@ -171,11 +170,6 @@ class FastAligner {
   double singlePointFrom_ = 0.0;  // SetSinglePointBoundsFrom
   // Shared with the aligner computing ahead.
   std::shared_ptr<BoundLattice> lattice_;
-  struct Region {
-    Plane plane;
-    float xFrom, xTo, yFrom, yTo;
-  };
-  Region region_{};
   std::unique_ptr<Lookahead> ahead_;
   bool aheadTried_ = false;
   bool coarseReady_ = false;  // every coarsest node of the region computed
