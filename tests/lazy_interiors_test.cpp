@@ -5,6 +5,9 @@
 // most tempting and most dangerous) and on real RNAs.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <limits>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -231,6 +234,29 @@ TEST(InteriorBounds, LengthBoundHandExamples) {
 // aligner's, interval by interval) of every pair of pairs.
 // On every plane (a round each): along match the lattice's coordinate is
 // the negated score, and points past the rectangle's edges are among them.
+// RoundUp is the least float at or above the value, as nextafter gives it,
+// across signs, zero, the subnormals and the ends of the range.
+TEST(InteriorBounds, RoundUpIsTheLeastFloatAtOrAbove) {
+  const auto reference = [](double v) {
+    float f = static_cast<float>(v);
+    if (static_cast<double>(f) < v) f = std::nextafter(f, std::numeric_limits<float>::infinity());
+    return f;
+  };
+  const double tiny = std::numeric_limits<float>::denorm_min();
+  const double largest = std::numeric_limits<float>::max();
+  std::vector<double> values = {0.0,   -0.0,         1.0,           -1.0,        0.1,          -0.1,
+                                1e-40, -1e-40,       tiny / 2,      -tiny / 2,   tiny,         -tiny,
+                                1e38,  -1e38,        largest,       -largest,    largest * 1.5, -largest * 1.5,
+                                3.0 + 1e-12, -3.0 - 1e-12, 12345.678901, -12345.678901};
+  std::mt19937 random(3u);
+  std::uniform_real_distribution<double> any(-1e4, 1e4);
+  for (int i = 0; i < 1000; ++i) values.push_back(any(random));
+  for (const double v : values) {
+    EXPECT_EQ(std::bit_cast<uint32_t>(InteriorBounds::RoundUp(v)), std::bit_cast<uint32_t>(reference(v))) << v;
+    EXPECT_GE(static_cast<double>(InteriorBounds::RoundUp(v)), v) << v;
+  }
+}
+
 TEST(InteriorBounds, NeverBelowTheExactScores) {
   StructureMaker maker(7u);
   const int rounds = kSlowBuild ? 6 : 12;

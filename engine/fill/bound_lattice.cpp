@@ -237,12 +237,11 @@ void BoundLattice::DecideCoarseRule(CoarseNodes rule) {
 void BoundLattice::Bound(float u, float v, const PointScores& scores, const Node corners[3],
                          const InteriorBounds& lengths, float* bounds) const {
   lengths.Bound(scores, bounds);
-  Tighten(u, v, scores, {{corners[0], corners[1], corners[2]}}, lengths, bounds);
+  Tighten(u, v, scores, {{corners[0], corners[1], corners[2]}}, lengths, bounds, false);
 }
 
 void BoundLattice::BoundAround(float u, float v, const PointScores& scores, int level, int levelsUp,
                                const InteriorBounds& lengths, float* bounds) const {
-  lengths.Bound(scores, bounds);
   std::vector<std::array<Node, 3>> triangles;
   for (int l = level; l >= std::max(0, level - levelsUp); --l) {
     std::array<Node, 3> t;
@@ -251,12 +250,12 @@ void BoundLattice::BoundAround(float u, float v, const PointScores& scores, int 
     OtherTriangle(u, v, l, t.data());
     triangles.push_back(t);
   }
-  Tighten(u, v, scores, triangles, lengths, bounds);
+  Tighten(u, v, scores, triangles, lengths, bounds, true);
 }
 
 void BoundLattice::Tighten(float u, float v, const PointScores& scores,
                            const std::vector<std::array<Node, 3>>& triangles, const InteriorBounds& lengths,
-                           float* bounds) const {
+                           float* bounds, bool lengthsToo) const {
   // Per usable triangle: its corners' values and the point's barycentric
   // weights; per corner below and to the left of the point, its values
   // (the monotone bound).
@@ -299,7 +298,10 @@ void BoundLattice::Tighten(float u, float v, const PointScores& scores,
       }
     }
   }
-  if (sources.empty()) return;
+  if (sources.empty()) {
+    if (lengthsToo) lengths.Bound(scores, bounds);
+    return;
+  }
   const size_t entries = lengths.Entries();
   for (size_t e = 0; e < entries; ++e) {
     double bound = std::numeric_limits<double>::infinity();
@@ -310,7 +312,13 @@ void BoundLattice::Tighten(float u, float v, const PointScores& scores,
     for (const float* low : lows) bound = std::min(bound, static_cast<double>(low[e]));
     const auto [l1, l2] = lengths.Lengths(e);
     bound += InteriorBounds::Margin(largest, l1, l2);
-    if (bound < bounds[e]) bounds[e] = InteriorBounds::RoundUp(bound);
+    if (lengthsToo) {
+      // One rounding for the least of the two bounds.
+      bounds[e] = InteriorBounds::RoundUp(
+          std::min(bound, InteriorBounds::LengthBound(scores, l1, l2) + InteriorBounds::Margin(scores, l1, l2)));
+    } else if (bound < bounds[e]) {
+      bounds[e] = InteriorBounds::RoundUp(bound);
+    }
   }
 }
 

@@ -138,9 +138,10 @@ class BoundLattice {
   static uint64_t Key(const Node& node) { return static_cast<uint64_t>(node.i) << 32 ^ static_cast<uint32_t>(node.j); }
   void Reset();
   // Lowers the bounds to those through the triangles whose corners are
-  // stored.
+  // stored; lengthsToo: sets them, to the least of those and the bounds
+  // from the lengths.
   void Tighten(float u, float v, const PointScores& scores, const std::vector<std::array<Node, 3>>& triangles,
-               const InteriorBounds& lengths, float* bounds) const;
+               const InteriorBounds& lengths, float* bounds, bool lengthsToo) const;
 
   mutable std::mutex mutex_;
   mutable std::condition_variable stored_;

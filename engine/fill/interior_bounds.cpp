@@ -18,7 +18,6 @@ std::vector<int> InteriorLengths(const CRnaStructure& s) {
   return lengths;
 }
 
-// The smallest float at or above v.
 }  // namespace
 
 InteriorBounds::InteriorBounds(const CRnaStructure& first, const CRnaStructure& second)
@@ -30,17 +29,6 @@ bool InteriorBounds::Usable(const PointScores& s) {
     if (!std::isfinite(v) || std::fabs(v) > kLargest) return false;
   }
   return true;
-}
-
-double InteriorBounds::Margin(const PointScores& s, int l1, int l2) {
-  // At most one rounding per column and one for the border, each below
-  // 2^-24 of a magnitude of at most (columns) x (largest change per column)
-  // plus y; doubled for safety, doubled again for the two values involved.
-  const double perColumn = std::max({std::fabs(static_cast<double>(s.match)), static_cast<double>(s.mismatch),
-                                     std::fabs(static_cast<double>(s.indel)) + s.gap}) +
-                           s.gap;
-  const double columns = static_cast<double>(l1) + l2 + 2.0;
-  return 4.0 * std::ldexp(columns * (columns * perColumn + s.gap + 1.0), -24);
 }
 
 double InteriorBounds::LengthBound(const PointScores& s, int l1, int l2) {
@@ -63,12 +51,6 @@ void InteriorBounds::Bound(const PointScores& s, float* bounds) const {
       bounds[p * pairs2 + q] = RoundUp(LengthBound(s, l1, l2) + Margin(s, l1, l2));
     }
   }
-}
-
-float InteriorBounds::RoundUp(double v) {
-  float f = static_cast<float>(v);
-  if (static_cast<double>(f) < v) f = std::nextafter(f, std::numeric_limits<float>::infinity());
-  return f;
 }
 
 }  // namespace zenphal

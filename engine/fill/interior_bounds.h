@@ -1,15 +1,17 @@
 #pragma once
 // Upper bounds on the interior scores of the pairs of pairs at a point, so
 // that the fill can stand them in for interiors it has not computed.
+#include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
 #include "engine/rna_structure.h"
+#include "engine/scoring_model.h"
 
 namespace zenphal {
-
-struct PointScores;
 
 // An interior score V(x, y) is the best of the alignments' scores, each a
 // linear function of (x, y) with non-positive slopes: V is convex and
@@ -37,9 +39,31 @@ class InteriorBounds {
   void Bound(const PointScores& scores, float* bounds) const;
 
   // The rounding margin of an interior of lengths l1 and l2 at the point.
-  static double Margin(const PointScores& scores, int l1, int l2);
+  static double Margin(const PointScores& scores, int l1, int l2) {
+    // At most one rounding per column and one for the border, each below
+    // 2^-24 of a magnitude of at most (columns) x (largest change per
+    // column) plus y; doubled for safety, doubled again for the two values
+    // involved.
+    const double perColumn = std::max({std::fabs(static_cast<double>(scores.match)),
+                                       static_cast<double>(scores.mismatch),
+                                       std::fabs(static_cast<double>(scores.indel)) + scores.gap}) +
+                             scores.gap;
+    const double columns = static_cast<double>(l1) + l2 + 2.0;
+    return 4.0 * (columns * (columns * perColumn + scores.gap + 1.0) * 0x1p-24);
+  }
   // v as the least float at or above it: a bound stays a bound in 32 bits.
-  static float RoundUp(double v);
+  // (Inline, and without a library call: bounds are rounded for every
+  // entry at every point.)
+  static float RoundUp(double v) {
+    float f = static_cast<float>(v);
+    if (static_cast<double>(f) < v) {
+      // The next float up: away from zero for a positive value (or +0),
+      // towards it for a negative one.
+      const uint32_t bits = std::bit_cast<uint32_t>(f);
+      f = std::bit_cast<float>(f >= 0.0f ? bits + 1u : bits - 1u);
+    }
+    return f;
+  }
 
   // Upper bound from the lengths alone: every aligned column scores at most
   // max(match, -x), the rest are gap columns in at least one gap per
