@@ -97,6 +97,9 @@ class CDecomposition {
   // Tells the aligner the probes a direction will most likely make after
   // its first (nothing depends on it).
   void ForeseeEdgeEnds(const Record& polygon, const Ray& ray);
+  // The line an edge of the polygon found at p lies on: where it ties with
+  // the alignment across, or the rectangle's side at p (none across).
+  ScoreLine EdgeLine(PolygonRecord& polygon, const CAlignment* across, Point p) const;
   Record FindBoundary(const Ray& ray, const Record& polygon, Point& p);
   Record NearestCrossing(const Ray& ray, const Record& polygon, Point& p);
   void AddPolygon(const Record& record);

@@ -200,6 +200,16 @@ void CDecomposition::ExploreStuckDirection(PolygonRecord& R, float d, int edgesB
   R.MarkExplored(lo, hi);
 }
 
+ScoreLine CDecomposition::EdgeLine(PolygonRecord& R, const CAlignment* across, Point p) const {
+  ScoreLine line;
+  if (across != nullptr) {
+    aligner_->EqualScoreLine(line, R, *across);
+  } else {
+    line = SideLine(Rectangle(), p, R.SideFlags());
+  }
+  return line;
+}
+
 void CDecomposition::ForeseeEdgeEnds(const Record& R, const Ray& ray) {
   if (!probeCacheOn_) return;
   // Most often the alignment at the first crossing ties with R there: the
@@ -207,13 +217,7 @@ void CDecomposition::ForeseeEdgeEnds(const Record& R, const Ray& ray) {
   // the next two probes are where that line meets the next crossings.
   Point P = kNoPoint;
   const Record N = NearestCrossing(ray, R, P);
-  ScoreLine L;
-  if (N) {
-    aligner_->EqualScoreLine(L, *R, *N);
-  } else {
-    L = SideLine(Rectangle(), P, R->SideFlags());
-  }
-  const float theta = LineAngle(L);
+  const float theta = LineAngle(EdgeLine(*R, N.get(), P));
   std::vector<Point> ends;
   for (const float angle : {theta, static_cast<float>(static_cast<double>(theta) + kPi)}) {
     Point end = kNoPoint;
@@ -229,12 +233,7 @@ void CDecomposition::ExploreDirection(const Record& R, float x, float y, float d
   const Point W = R->Witness();
   ForeseeEdgeEnds(R, Ray{x, y, d});
   const Record N = FindBoundary(Ray{x, y, d}, R, P0);
-  ScoreLine L;
-  if (N) {
-    aligner_->EqualScoreLine(L, *R, *N);
-  } else {
-    L = SideLine(Rectangle(), P0, R->SideFlags());
-  }
+  const ScoreLine L = EdgeLine(*R, N.get(), P0);
   const float theta = LineAngle(L);
   const float thetaOpposite = static_cast<float>(static_cast<double>(theta) + kPi);
   FindBoundary(Ray{P0.x, P0.y, theta}, R, P1);

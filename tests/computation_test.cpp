@@ -9,18 +9,12 @@
 #include "computation/outputs.h"
 #include "formats/example_table.h"
 #include "formats/score_text.h"
+#include "test_support.h"
 
 namespace zenphal {
 namespace {
 
-ComputationInput Trnas() {
-  ComputationInput in;
-  in.first.bases = ExampleTable()[4].bases;
-  in.first.typedStems = ExampleTable()[4].stems;
-  in.second.bases = ExampleTable()[5].bases;
-  in.second.typedStems = ExampleTable()[5].stems;
-  return in;
-}
+ComputationInput Trnas() { return testing::TrnaInput(); }
 
 // The field a call rejects, or nullopt when it accepts.
 template <typename F>

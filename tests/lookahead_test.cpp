@@ -145,31 +145,6 @@ TEST(Lookahead, ForeseenPointsAsOneThread) {
   }
 }
 
-// A decomposition's polygons, alignments, vertices and probe count, by
-// their bits.
-std::string DecompositionBytes(const CDecomposition& d) {
-  std::string out = std::to_string(d.AlignerCalls()) + (d.Certified() ? " certified\n" : "\n");
-  const auto bits = [](float v) { return std::to_string(std::bit_cast<uint32_t>(v)); };
-  for (int i = 0; i < d.PolygonCount(); ++i) {
-    const PolygonRecord& p = d.Polygon(i);
-    out += p.rows.topRow + "\n" + p.rows.bottomRow + "\n";
-    for (const Edge& e : p.edges) out += bits(e.x1) + " " + bits(e.y1) + " " + bits(e.x2) + " " + bits(e.y2) + ";";
-    out += "\n";
-  }
-  return out;
-}
-
-std::string DecompositionWithThreads(const CRnaStructure& a, const CRnaStructure& b, const ScoringModel& model,
-                                     float to, int threads) {
-  CAligner aligner(a, b, model);
-  aligner.SetThreadCount(threads);
-  CDecomposition d;
-  d.Init(0.0f, to, 0.0f, to);
-  d.SetAligner(&aligner);
-  d.Run();
-  return DecompositionBytes(d);
-}
-
 TEST(Lookahead, DecompositionsAreTheSameWhateverTheThreads) {
   const auto [a, b] = bench::LoadRealPair("trna");
   ScoringModel indelGap;
@@ -181,25 +156,16 @@ TEST(Lookahead, DecompositionsAreTheSameWhateverTheThreads) {
                                         std::tuple{ScoringModel{}, 10.0f, "wide"},
                                         std::tuple{indelGap, 4.0f, "indel x gap"},
                                         std::tuple{endFree, 2.0f, "end-free"}}) {
-    const std::string one = DecompositionWithThreads(a, b, model, to, 1);
-    EXPECT_EQ(one, DecompositionWithThreads(a, b, model, to, 2)) << what;
-    EXPECT_EQ(one, DecompositionWithThreads(a, b, model, to, 3)) << what;
+    const std::string one = testing::DecompositionBytes(a, b, model, to, 1);
+    EXPECT_EQ(one, testing::DecompositionBytes(a, b, model, to, 2)) << what;
+    EXPECT_EQ(one, testing::DecompositionBytes(a, b, model, to, 3)) << what;
   }
-}
-
-ComputationInput Trnas() {
-  ComputationInput in;
-  in.first.bases = ExampleTable()[4].bases;
-  in.first.typedStems = ExampleTable()[4].stems;
-  in.second.bases = ExampleTable()[5].bases;
-  in.second.typedStems = ExampleTable()[5].stems;
-  return in;
 }
 
 TEST(Lookahead, OutputsAreTheSameBytesWhateverTheThreads) {
   std::string first;
   for (int threads : {1, 2, 3}) {
-    Computation c(Trnas());
+    Computation c(testing::TrnaInput());
     Computation::RunOptions options;
     options.alignerThreads = threads;
     c.Run(options);
@@ -244,7 +210,7 @@ TEST(Lookahead, CancelledRunLeavesTheAlignerSound) {
   cancel = false;
   d.SetProgressFactory(nullptr);
   d.Run();
-  EXPECT_EQ(DecompositionBytes(d), DecompositionWithThreads(a, b, model, 2.0f, 1));
+  EXPECT_EQ(testing::DecompositionBytes(d), testing::DecompositionBytes(a, b, model, 2.0f, 1));
 }
 
 }  // namespace

@@ -1,13 +1,18 @@
 #pragma once
 // Small helpers shared by the core tests.
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <random>
 #include <string>
 #include <string_view>
 
+#include "computation/input.h"
+#include "decomposition/decomposition.h"
 #include "engine/aligner.h"
 #include "engine/errors.h"
 #include "engine/rna_structure.h"
+#include "formats/example_table.h"
 
 namespace zenphal::testing {
 
@@ -17,6 +22,51 @@ inline constexpr bool kSlowBuild = true;
 #else
 inline constexpr bool kSlowBuild = false;
 #endif
+
+// Rows 5 and 6, the tRNAs, on the default rectangle.
+inline ComputationInput TrnaInput() {
+  ComputationInput in;
+  in.first.bases = ExampleTable()[4].bases;
+  in.first.typedStems = ExampleTable()[4].stems;
+  in.second.bases = ExampleTable()[5].bases;
+  in.second.typedStems = ExampleTable()[5].stems;
+  return in;
+}
+
+// A decomposition's probe count, certificate, and polygons in order: each
+// one's alignment and edges, the coordinates by their bits.
+inline std::string DecompositionBytes(const CDecomposition& d) {
+  std::string out = std::to_string(d.AlignerCalls());
+  out += d.Certified() ? " certified\n" : "\n";
+  for (int i = 0; i < d.PolygonCount(); ++i) {
+    const PolygonRecord& p = d.Polygon(i);
+    out += p.rows.topRow;
+    out += '\n';
+    out += p.rows.bottomRow;
+    out += '\n';
+    for (const Edge& e : p.edges) {
+      for (const float v : {e.x1, e.y1, e.x2, e.y2}) {
+        out += std::to_string(std::bit_cast<uint32_t>(v));
+        out += ' ';
+      }
+      out += ';';
+    }
+    out += '\n';
+  }
+  return out;
+}
+
+// The bytes of the decomposition of [0, to]^2 on that many threads.
+inline std::string DecompositionBytes(const CRnaStructure& a, const CRnaStructure& b, const ScoringModel& model,
+                                      float to, int threads) {
+  CAligner aligner(a, b, model);
+  aligner.SetThreadCount(threads);
+  CDecomposition d;
+  d.Init(0.0f, to, 0.0f, to);
+  d.SetAligner(&aligner);
+  d.Run();
+  return DecompositionBytes(d);
+}
 
 // Aligns two structures at (x, y) and returns the record.
 inline CAlignment AlignAt(const CRnaStructure& a, const CRnaStructure& b, float match, float indel, float x,

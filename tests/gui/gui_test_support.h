@@ -16,6 +16,7 @@
 #include "app/view.h"
 #include "computation/computation.h"
 #include "formats/example_table.h"
+#include "test_support.h"
 
 namespace zenphal::testing {
 
@@ -116,16 +117,6 @@ inline ComputationInput SmallInput(float mismatchTo = 2.0f, float gapTo = 2.0f) 
   in.second.typedStems = "1 5 1 7 12 2";
   in.scoring.x.to = mismatchTo;
   in.scoring.y.to = gapTo;
-  return in;
-}
-
-// Rows 5 and 6, the tRNAs, on the default rectangle.
-inline ComputationInput TrnaInput() {
-  ComputationInput in;
-  in.first.bases = ExampleTable()[4].bases;
-  in.first.typedStems = ExampleTable()[4].stems;
-  in.second.bases = ExampleTable()[5].bases;
-  in.second.typedStems = ExampleTable()[5].stems;
   return in;
 }
 
