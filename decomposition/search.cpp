@@ -222,8 +222,8 @@ void CDecomposition::ForeseeEdgeEnds(const Record& R, const Ray& ray) {
   for (const float angle : {theta, static_cast<float>(static_cast<double>(theta) + kPi)}) {
     Point end = kNoPoint;
     NearestCrossing(Ray{P.x, P.y, angle}, R, end);
-    const float x = end.x < 0.0f ? 0.0f : end.x, y = end.y < 0.0f ? 0.0f : end.y;
-    if (!probeCache_.contains(PointKey(x, y))) ends.push_back(end);
+    const Point at = PointAligner::Clamped(end);
+    if (!probeCache_.contains(PointKey(at.x, at.y))) ends.push_back(end);
   }
   aligner_->Foresee(ends);
 }

@@ -34,7 +34,10 @@ void CAligner::ExpectRegion(float xFrom, float xTo, float yFrom, float yTo) {
 void CAligner::Foresee(const std::vector<Point>& points) {
   std::vector<PointScores> scores;
   scores.reserve(points.size());
-  for (const Point& p : points) scores.push_back(Model().At(p.x < 0.0f ? 0.0f : p.x, p.y < 0.0f ? 0.0f : p.y));
+  for (const Point& p : points) {
+    const Point at = Clamped(p);
+    scores.push_back(Model().At(at.x, at.y));
+  }
   fill_->Foresee(std::move(scores));
 }
 

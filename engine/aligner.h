@@ -41,10 +41,13 @@ class PointAligner {
   // A point of the model's plane (on the default plane x the mismatch score,
   // y the gap score). Negative values are taken as 0.
   void SetPoint(float x, float y) {
-    x_ = x < 0.0f ? 0.0f : x;
-    y_ = y < 0.0f ? 0.0f : y;
+    const Point p = Clamped({x, y});
+    x_ = p.x;
+    y_ = p.y;
     scores_ = model_.At(x_, y_);
   }
+  // The point SetPoint takes for (x, y).
+  static Point Clamped(Point p) { return {p.x < 0.0f ? 0.0f : p.x, p.y < 0.0f ? 0.0f : p.y}; }
   // The current point (1, 4 until the first SetPoint) and the four scores
   // there.
   float X() const { return x_; }

@@ -302,22 +302,26 @@ void BoundLattice::Tighten(float u, float v, const PointScores& scores,
     if (lengthsToo) lengths.Bound(scores, bounds);
     return;
   }
-  const size_t entries = lengths.Entries();
-  for (size_t e = 0; e < entries; ++e) {
-    double bound = std::numeric_limits<double>::infinity();
-    for (const Source& t : sources) {
-      bound = std::min(bound, t.weights[0] * t.values[0][e] + t.weights[1] * t.values[1][e] +
-                                  t.weights[2] * t.values[2][e]);
-    }
-    for (const float* low : lows) bound = std::min(bound, static_cast<double>(low[e]));
-    const auto [l1, l2] = lengths.Lengths(e);
-    bound += InteriorBounds::Margin(largest, l1, l2);
-    if (lengthsToo) {
-      // One rounding for the least of the two bounds.
-      bounds[e] = InteriorBounds::RoundUp(
-          std::min(bound, InteriorBounds::LengthBound(scores, l1, l2) + InteriorBounds::Margin(scores, l1, l2)));
-    } else if (bound < bounds[e]) {
-      bounds[e] = InteriorBounds::RoundUp(bound);
+  // By pair of the first structure, then of the second: the entries' order,
+  // without a division per entry.
+  size_t e = 0;
+  for (const int l1 : lengths.Lengths1()) {
+    for (const int l2 : lengths.Lengths2()) {
+      double bound = std::numeric_limits<double>::infinity();
+      for (const Source& t : sources) {
+        bound = std::min(bound, t.weights[0] * t.values[0][e] + t.weights[1] * t.values[1][e] +
+                                    t.weights[2] * t.values[2][e]);
+      }
+      for (const float* low : lows) bound = std::min(bound, static_cast<double>(low[e]));
+      bound += InteriorBounds::Margin(largest, l1, l2);
+      if (lengthsToo) {
+        // One rounding for the least of the two bounds.
+        bounds[e] = InteriorBounds::RoundUp(
+            std::min(bound, InteriorBounds::LengthBound(scores, l1, l2) + InteriorBounds::Margin(scores, l1, l2)));
+      } else if (bound < bounds[e]) {
+        bounds[e] = InteriorBounds::RoundUp(bound);
+      }
+      ++e;
     }
   }
 }

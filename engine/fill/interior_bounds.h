@@ -70,8 +70,10 @@ class InteriorBounds {
   // structure with bases left over.
   static double LengthBound(const PointScores& scores, int l1, int l2);
 
-  // Pair-of-pairs entries: pairs of the first structure x of the second.
-  size_t Entries() const { return length1_.size() * length2_.size(); }
+  // The interiors' lengths by pair number, of each structure (entries in
+  // that order: first pair x second pairs + second pair).
+  const std::vector<int>& Lengths1() const { return length1_; }
+  const std::vector<int>& Lengths2() const { return length2_; }
   // The two interiors' lengths of an entry.
   std::pair<int, int> Lengths(size_t entry) const {
     return {length1_[entry / length2_.size()], length2_[entry % length2_.size()]};

@@ -113,11 +113,8 @@ void Lookahead::Loop() {
       // they are certified instead, each thread certifies its own (and
       // while the calling thread finds out which, this one computes one).
       const int coarsest = lattice_->CoarseRule() == BoundLattice::CoarseNodes::kFill ? 1 : 0;
-      std::vector<BoundLattice::Node> open;
-      for (int radius = kNodeRadius; open.empty() && radius <= kNodeRadius * 64; radius *= 2) {
-        open = lattice_->OpenNodesNear(lattice_->U(focus_), lattice_->V(focus_), radius, coarsest,
-                                       lattice_->Levels() - 1);
-      }
+      const std::vector<BoundLattice::Node> open = lattice_->OpenNodesNear(
+          lattice_->U(focus_), lattice_->V(focus_), kNodeRadius, coarsest, lattice_->Levels() - 1);
       if (!open.empty()) {
         lock.unlock();
         double cells = 0.0;
