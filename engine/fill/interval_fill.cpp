@@ -66,12 +66,13 @@ struct Ops {
   ZENPHAL_OPS void Store(double* p, V v) { _mm_store_pd(p, v); }
   ZENPHAL_OPS V Add(V a, V b) { return _mm_add_pd(a, b); }
   ZENPHAL_OPS V Sub(V a, V b) { return _mm_sub_pd(a, b); }
-  ZENPHAL_OPS M Greater(V a, V b) { return _mm_cmpgt_pd(a, b); }
-  ZENPHAL_OPS M GreaterEqual(V a, V b) { return _mm_cmpge_pd(a, b); }
+  ZENPHAL_OPS M NotGreater(V a, V b) { return _mm_cmpngt_pd(a, b); }
   ZENPHAL_OPS M Equal(V a, V b) { return _mm_cmpeq_pd(a, b); }
   ZENPHAL_OPS M Ordered(V a, V b) { return _mm_cmpord_pd(a, b); }
   ZENPHAL_OPS V Max(V a, V b) { return _mm_max_pd(a, b); }
   ZENPHAL_OPS V Select(M m, V a, V b) { return _mm_or_pd(_mm_and_pd(m, a), _mm_andnot_pd(m, b)); }
+  ZENPHAL_OPS V AddWhere(M m, V a, V b, V otherwise) { return Select(m, Add(a, b), otherwise); }
+  ZENPHAL_OPS V SubWhere(M m, V a, V b, V otherwise) { return Select(m, Sub(a, b), otherwise); }
   ZENPHAL_OPS V Round(V v) { return _mm_cvtps_pd(_mm_cvtpd_ps(v)); }
   ZENPHAL_OPS V ShiftIn(V previous, V current) { return _mm_shuffle_pd(previous, current, 0b01); }
 };
@@ -92,12 +93,13 @@ struct Ops {
   ZENPHAL_OPS void Store(double* p, V v) { _mm256_store_pd(p, v); }
   ZENPHAL_OPS V Add(V a, V b) { return _mm256_add_pd(a, b); }
   ZENPHAL_OPS V Sub(V a, V b) { return _mm256_sub_pd(a, b); }
-  ZENPHAL_OPS M Greater(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_GT_OQ); }
-  ZENPHAL_OPS M GreaterEqual(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_GE_OQ); }
+  ZENPHAL_OPS M NotGreater(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_NGT_UQ); }
   ZENPHAL_OPS M Equal(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_EQ_OQ); }
   ZENPHAL_OPS M Ordered(V a, V b) { return _mm256_cmp_pd(a, b, _CMP_ORD_Q); }
   ZENPHAL_OPS V Max(V a, V b) { return _mm256_max_pd(a, b); }
   ZENPHAL_OPS V Select(M m, V a, V b) { return _mm256_blendv_pd(b, a, m); }
+  ZENPHAL_OPS V AddWhere(M m, V a, V b, V otherwise) { return Select(m, Add(a, b), otherwise); }
+  ZENPHAL_OPS V SubWhere(M m, V a, V b, V otherwise) { return Select(m, Sub(a, b), otherwise); }
   ZENPHAL_OPS V Round(V v) { return _mm256_cvtps_pd(_mm256_cvtpd_ps(v)); }
   ZENPHAL_OPS V ShiftIn(V previous, V current) {
     // {previous[2], previous[3], current[0], current[1]}, then interleave.
@@ -123,12 +125,14 @@ struct Ops {
   ZENPHAL_OPS void Store(double* p, V v) { _mm512_store_pd(p, v); }
   ZENPHAL_OPS V Add(V a, V b) { return _mm512_add_pd(a, b); }
   ZENPHAL_OPS V Sub(V a, V b) { return _mm512_sub_pd(a, b); }
-  ZENPHAL_OPS M Greater(V a, V b) { return _mm512_cmp_pd_mask(a, b, _CMP_GT_OQ); }
-  ZENPHAL_OPS M GreaterEqual(V a, V b) { return _mm512_cmp_pd_mask(a, b, _CMP_GE_OQ); }
+  ZENPHAL_OPS M NotGreater(V a, V b) { return _mm512_cmp_pd_mask(a, b, _CMP_NGT_UQ); }
   ZENPHAL_OPS M Equal(V a, V b) { return _mm512_cmp_pd_mask(a, b, _CMP_EQ_OQ); }
   ZENPHAL_OPS M Ordered(V a, V b) { return _mm512_cmp_pd_mask(a, b, _CMP_ORD_Q); }
   ZENPHAL_OPS V Max(V a, V b) { return _mm512_max_pd(a, b); }
   ZENPHAL_OPS V Select(M m, V a, V b) { return _mm512_mask_blend_pd(m, b, a); }
+  // One instruction each, where the others take two.
+  ZENPHAL_OPS V AddWhere(M m, V a, V b, V otherwise) { return _mm512_mask_add_pd(otherwise, m, a, b); }
+  ZENPHAL_OPS V SubWhere(M m, V a, V b, V otherwise) { return _mm512_mask_sub_pd(otherwise, m, a, b); }
   ZENPHAL_OPS V Round(V v) { return _mm512_cvtps_pd(_mm512_cvtpd_ps(v)); }
   ZENPHAL_OPS V ShiftIn(V previous, V current) {
     return _mm512_castsi512_pd(_mm512_alignr_epi64(_mm512_castpd_si512(current), _mm512_castpd_si512(previous), 7));
@@ -153,12 +157,13 @@ struct Ops {
   ZENPHAL_OPS void Store(double* p, V v) { *p = v; }
   ZENPHAL_OPS V Add(V a, V b) { return a + b; }
   ZENPHAL_OPS V Sub(V a, V b) { return a - b; }
-  ZENPHAL_OPS M Greater(V a, V b) { return a > b; }
-  ZENPHAL_OPS M GreaterEqual(V a, V b) { return a >= b; }
+  ZENPHAL_OPS M NotGreater(V a, V b) { return !(a > b); }
   ZENPHAL_OPS M Equal(V a, V b) { return a == b; }
   ZENPHAL_OPS M Ordered(V a, V b) { return a == a && b == b; }
   ZENPHAL_OPS V Max(V a, V b) { return a > b ? a : b; }
   ZENPHAL_OPS V Select(M m, V a, V b) { return m ? a : b; }
+  ZENPHAL_OPS V AddWhere(M m, V a, V b, V otherwise) { return m ? a + b : otherwise; }
+  ZENPHAL_OPS V SubWhere(M m, V a, V b, V otherwise) { return m ? a - b : otherwise; }
   ZENPHAL_OPS V Round(V v) { return static_cast<double>(static_cast<float>(v)); }
   ZENPHAL_OPS V ShiftIn(V previous, V) { return previous; }
 };
