@@ -33,8 +33,12 @@ struct FillPlan {
   const RightEnd* rightEnds1;  // increasing in n
   const RightEnd* rightEnds2;
   int count1, count2;
-  const int* firstEnd2;  // by column n (0 to L2): the first of rightEnds2 at or after n
   int batches;
+  // The rows of rightEnds1 waiting for each batch (linked through nextRow),
+  // and the next entry of rightEnds2 of each (ScheduleCandidates).
+  int* batchHead;
+  int* nextRow;
+  int* cursor;
   const float* pairScores;
   double twiceMatch, twiceMinusX;  // 2s for pairs of pairs that match, and not
   const double* gapRun;
@@ -269,13 +273,16 @@ IntervalTables::IntervalTables(int maxLength1, int maxLength2, int pairs1, int p
   candidateRows_ = a_ + tableSize_;
   std::fill(candidateRows_, candidateRows_ + 4 * rowSize_, -kInfinity);
   diagonalBase_.resize(diagonals);
-  firstEnd2_.resize(static_cast<size_t>(maxLength2) + 1);
+  batchHead_.resize(diagonals / 4 + 1);
+  nextRow_.resize(static_cast<size_t>(maxLength1) + 1);
+  cursor_.resize(static_cast<size_t>(maxLength1) + 1);
   ends1_.reserve(static_cast<size_t>(std::min(pairs1, maxLength1)));
   ends2_.reserve(static_cast<size_t>(std::min(pairs2, maxLength2)));
 }
 
 size_t IntervalTables::Bytes() const {
-  return storage_.Bytes() + (diagonalBase_.capacity() + firstEnd2_.capacity()) * sizeof(int) +
+  return storage_.Bytes() +
+         (diagonalBase_.capacity() + batchHead_.capacity() + nextRow_.capacity() + cursor_.capacity()) * sizeof(int) +
          (ends1_.capacity() + ends2_.capacity()) * sizeof(RightEnd);
 }
 
@@ -315,12 +322,6 @@ void IntervalTables::Plan(const FillContext& context, const Interval& iv, const 
     own = {ends1_.data(), static_cast<int>(ends1_.size()), ends2_.data(), static_cast<int>(ends2_.size())};
     ends = &own;
   }
-  // The pair-of-pairs cells of a diagonal lie in the rows of ends1, each in
-  // the column of an entry of ends2 found through this index.
-  for (int n = 0, e2 = 0; n <= iv.Length2(); ++n) {
-    while (e2 < ends->count2 && ends->ends2[e2].n < n) ++e2;
-    firstEnd2_[static_cast<size_t>(n)] = e2;
-  }
   const StructurePair& sp = *context.structures;
   FillPlan& plan = *static_cast<FillPlan*>(out);
   plan.A = a_;
@@ -336,7 +337,9 @@ void IntervalTables::Plan(const FillContext& context, const Interval& iv, const 
   plan.rightEnds2 = ends->ends2;
   plan.count1 = ends->count1;
   plan.count2 = ends->count2;
-  plan.firstEnd2 = firstEnd2_.data();
+  plan.batchHead = batchHead_.data();
+  plan.nextRow = nextRow_.data();
+  plan.cursor = cursor_.data();
   plan.batches = (iv.Length1() + iv.Length2()) / 4 + 1;
   plan.pairScores = context.pairScores;
   plan.twiceMatch = 2.0 * context.match;

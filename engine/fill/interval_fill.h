@@ -161,7 +161,7 @@ class IntervalTables {
   std::vector<int> diagonalBase_;  // the layout of the last fill
   const int* base_ = nullptr;      // diagonalBase_.data()
   int endM_ = 0, endJ_ = 0;        // where the trace back of the last fill starts
-  std::vector<int> firstEnd2_;     // by column n: the first right end of the second list at or after n
+  std::vector<int> batchHead_, nextRow_, cursor_;  // the candidates' schedule (FillPlan)
   std::vector<RightEnd> ends1_, ends2_;  // the right ends of intervals that come without them
 };
 
