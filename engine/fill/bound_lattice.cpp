@@ -302,27 +302,44 @@ void BoundLattice::Tighten(float u, float v, const PointScores& scores,
     if (lengthsToo) lengths.Bound(scores, bounds);
     return;
   }
-  // By pair of the first structure, then of the second: the entries' order,
-  // without a division per entry.
+  // Row by row (a pair of the first structure), each step a plain loop over
+  // the row that the compiler vectorizes; every entry's arithmetic is the
+  // same as one entry at a time.
+  const std::vector<int>& lengths2 = lengths.Lengths2();
+  const size_t row = lengths2.size();
+  std::vector<double> best(row);
+  // Copies: the stores to the bounds (floats) could alias the scores as far
+  // as the compiler knows, and it would read them again for every entry.
+  const PointScores at = scores;
+  const PointScores most = largest;
   size_t e = 0;
   for (const int l1 : lengths.Lengths1()) {
-    for (const int l2 : lengths.Lengths2()) {
-      double bound = std::numeric_limits<double>::infinity();
-      for (const Source& t : sources) {
-        bound = std::min(bound, t.weights[0] * t.values[0][e] + t.weights[1] * t.values[1][e] +
-                                    t.weights[2] * t.values[2][e]);
+    std::fill(best.begin(), best.end(), std::numeric_limits<double>::infinity());
+    for (const Source& t : sources) {
+      const float* const v0 = t.values[0] + e;
+      const float* const v1 = t.values[1] + e;
+      const float* const v2 = t.values[2] + e;
+      const double w0 = t.weights[0], w1 = t.weights[1], w2 = t.weights[2];
+      for (size_t q = 0; q < row; ++q) {
+        best[q] = std::min(best[q], w0 * v0[q] + w1 * v1[q] + w2 * v2[q]);
       }
-      for (const float* low : lows) bound = std::min(bound, static_cast<double>(low[e]));
-      bound += InteriorBounds::Margin(largest, l1, l2);
+    }
+    for (const float* low : lows) {
+      for (size_t q = 0; q < row; ++q) best[q] = std::min(best[q], static_cast<double>(low[e + q]));
+    }
+    float* const out = bounds + e;
+    for (size_t q = 0; q < row; ++q) {
+      const int l2 = lengths2[q];
+      const double bound = best[q] + InteriorBounds::Margin(most, l1, l2);
       if (lengthsToo) {
         // One rounding for the least of the two bounds.
-        bounds[e] = InteriorBounds::RoundUp(
-            std::min(bound, InteriorBounds::LengthBound(scores, l1, l2) + InteriorBounds::Margin(scores, l1, l2)));
-      } else if (bound < bounds[e]) {
-        bounds[e] = InteriorBounds::RoundUp(bound);
+        out[q] = InteriorBounds::RoundUp(
+            std::min(bound, InteriorBounds::LengthBound(at, l1, l2) + InteriorBounds::Margin(at, l1, l2)));
+      } else if (bound < out[q]) {
+        out[q] = InteriorBounds::RoundUp(bound);
       }
-      ++e;
     }
+    e += row;
   }
 }
 

@@ -31,18 +31,6 @@ bool InteriorBounds::Usable(const PointScores& s) {
   return true;
 }
 
-double InteriorBounds::LengthBound(const PointScores& s, int l1, int l2) {
-  const double best = std::max(static_cast<double>(s.match), -static_cast<double>(s.mismatch));
-  const double indel = s.indel;
-  const double y = s.gap;
-  const int shorter = std::min(l1, l2);
-  // k aligned columns: k best - (l1 + l2 - 2k) indel - y (gaps). Linear in
-  // k apart from the gaps, which are fewest at k = 0 or k = shorter.
-  const double none = -(static_cast<double>(l1) + l2) * indel - y * ((l1 > 0 ? 1 : 0) + (l2 > 0 ? 1 : 0));
-  const double most = shorter * best - (static_cast<double>(l1) + l2 - 2.0 * shorter) * indel - (l1 != l2 ? y : 0.0);
-  return std::max(none, most);
-}
-
 void InteriorBounds::Bound(const PointScores& s, float* bounds) const {
   const size_t pairs2 = length2_.size();
   for (size_t p = 0; p < length1_.size(); ++p) {

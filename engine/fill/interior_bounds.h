@@ -68,7 +68,19 @@ class InteriorBounds {
   // Upper bound from the lengths alone: every aligned column scores at most
   // max(match, -x), the rest are gap columns in at least one gap per
   // structure with bases left over.
-  static double LengthBound(const PointScores& scores, int l1, int l2);
+  // (Inline: it is taken for every entry at every point.)
+  static double LengthBound(const PointScores& s, int l1, int l2) {
+    const double best = std::max(static_cast<double>(s.match), -static_cast<double>(s.mismatch));
+    const double indel = s.indel;
+    const double y = s.gap;
+    const int shorter = std::min(l1, l2);
+    // k aligned columns: k best - (l1 + l2 - 2k) indel - y (gaps). Linear in
+    // k apart from the gaps, which are fewest at k = 0 or k = shorter.
+    const double none = -(static_cast<double>(l1) + l2) * indel - y * ((l1 > 0 ? 1 : 0) + (l2 > 0 ? 1 : 0));
+    const double most =
+        shorter * best - (static_cast<double>(l1) + l2 - 2.0 * shorter) * indel - (l1 != l2 ? y : 0.0);
+    return std::max(none, most);
+  }
 
   // The interiors' lengths by pair number, of each structure (entries in
   // that order: first pair x second pairs + second pair).
