@@ -140,6 +140,12 @@ TEST(FastAligner, HandExamplesAsTheReference) {
                      1.0f, 0.5f, points, "empty interiors");
   ExpectSameAtPoints(CRnaStructure("GGAACCUUAAGG", "0 7 2 4 11 2"), CRnaStructure("GGAACCUUAAGG", "0 7 2"), 1.0f,
                      0.5f, points, "crossing stems");
+  // Right ends in consecutive columns: up to four pair-of-pairs cells of a
+  // row on four consecutive diagonals, and stems side by side.
+  ExpectSameAtPoints(CRnaStructure("GGGGAAAACCCC", "0 11 4"), CRnaStructure("GGGGGAAACCCCC", "0 12 5"), 1.0f, 0.5f,
+                     points, "long stems");
+  ExpectSameAtPoints(CRnaStructure("GGAACCGGAACCA", "0 5 2 6 11 2"), CRnaStructure("GGGACCCGAACU", "0 6 3 7 11 1"),
+                     2.0f, 1.0f, points, "stems side by side");
   ExpectSameAtPoints(CRnaStructure("AAGUCUAGGUCUCACU", "1 5 2 7 12 1 8 10 1 13 15 1"),
                      CRnaStructure("AAGUCUAGGUCUCACU", "1 5 2 7 12 1 8 10 1 13 15 1"), 2.0f, 1.0f, points,
                      "help page structure");
