@@ -40,9 +40,8 @@ void BoundLattice::Reset() {
   claimed_.clear();
 }
 
-void BoundLattice::Triangle(float x, float y, int level, Node corners[3]) const {
+BoundLattice::Square BoundLattice::SquareOf(float x, float y, int level) const {
   const double h = coarsest_ / static_cast<double>(int64_t{1} << level);
-  const int64_t scale = int64_t{1} << (levels_ - 1 - level);  // finest steps per step of this level
   // The square (i, j) to (i + 1, j + 1) that holds the point, the lower one
   // when it lies on a lattice line (no node beyond the points asked for).
   const auto cell = [](double u) {
@@ -51,7 +50,14 @@ void BoundLattice::Triangle(float x, float y, int level, Node corners[3]) const 
   };
   const double u = static_cast<double>(x) / h, v = static_cast<double>(y) / h;
   const int64_t i = cell(u), j = cell(v);
-  if ((u - static_cast<double>(i)) + (v - static_cast<double>(j)) <= 1.0) {
+  return {i, j, u - static_cast<double>(i), v - static_cast<double>(j),
+          int64_t{1} << (levels_ - 1 - level)};  // finest steps per step of this level
+}
+
+void BoundLattice::Triangle(float x, float y, int level, Node corners[3]) const {
+  const Square q = SquareOf(x, y, level);
+  const int64_t i = q.i, j = q.j, scale = q.scale;
+  if (q.du + q.dv <= 1.0) {
     corners[0] = {i * scale, j * scale};
     corners[1] = {(i + 1) * scale, j * scale};
   } else {
@@ -62,18 +68,11 @@ void BoundLattice::Triangle(float x, float y, int level, Node corners[3]) const 
 }
 
 void BoundLattice::OtherTriangle(float x, float y, int level, Node corners[3]) const {
-  const double h = coarsest_ / static_cast<double>(int64_t{1} << level);
-  const int64_t scale = int64_t{1} << (levels_ - 1 - level);
-  const auto cell = [](double u) {
-    const double f = std::floor(u);
-    return static_cast<int64_t>(f == u && u > 0.0 ? f - 1.0 : f);
-  };
-  const double u = static_cast<double>(x) / h, v = static_cast<double>(y) / h;
-  const int64_t i = cell(u), j = cell(v);
+  const Square q = SquareOf(x, y, level);
+  const int64_t i = q.i, j = q.j, scale = q.scale;
   corners[0] = {i * scale, j * scale};
   corners[1] = {(i + 1) * scale, (j + 1) * scale};
-  corners[2] = u - static_cast<double>(i) >= v - static_cast<double>(j) ? Node{(i + 1) * scale, j * scale}
-                                                                       : Node{i * scale, (j + 1) * scale};
+  corners[2] = q.du >= q.dv ? Node{(i + 1) * scale, j * scale} : Node{i * scale, (j + 1) * scale};
 }
 
 void BoundLattice::SetRegion(double uFrom, double uTo, double vFrom, double vTo) {

@@ -137,6 +137,15 @@ class BoundLattice {
   static float Signed(ScoreKind kind, float value) { return kind == ScoreKind::kMatch ? -value : value; }
   static uint64_t Key(const Node& node) { return static_cast<uint64_t>(node.i) << 32 ^ static_cast<uint32_t>(node.j); }
   void Reset();
+  // The square of the level's lattice that holds the point: its lower
+  // corner (i, j) in that level's steps, the point's offsets in it, and the
+  // finest steps per step of the level.
+  struct Square {
+    int64_t i, j;
+    double du, dv;
+    int64_t scale;
+  };
+  Square SquareOf(float x, float y, int level) const;
   // Lowers the bounds to those through the triangles whose corners are
   // stored; lengthsToo: sets them, to the least of those and the bounds
   // from the lengths.

@@ -161,7 +161,6 @@ int FastAligner::Threads() const {
 
 void FastAligner::StartLookahead() {
   aheadTried_ = true;
-  if (!regionExpected_ || !lazyOn_ || schedule_.items.empty()) return;
   if (Threads() < 2 || (threads_ == 0 && schedule_.totalCells < kCellsWorthLookahead)) return;
   try {
     auto ahead = std::make_unique<FastAligner>(first, second);
@@ -192,11 +191,12 @@ void FastAligner::Foresee(std::vector<PointScores> points) {
 void FastAligner::EnsureCoarseNodes(const PointScores& scores) {
   // Every Compute over the region needs them sooner or later: now, while
   // nothing else is to be done, with the team (or, certified, one each).
+  // Asked of the lattice at every Compute (nine nodes at most), so that
+  // they are filled again after anything drops them.
   BoundLattice& lattice = *lattice_;
   const std::vector<BoundLattice::Node> coarse =
       lattice.OpenNodesNear(lattice.U(scores), lattice.V(scores), std::numeric_limits<int>::max() / 4, 0, 0);
   for (const BoundLattice::Node& node : coarse) EnsureNode(node);
-  coarseReady_ = true;
 }
 
 double FastAligner::ComputeNode(const BoundLattice::Node& node) {
@@ -485,7 +485,6 @@ void FastAligner::ExpectRegion(const Plane& plane, float xFrom, float xTo, float
   // where each Compute would fill many more interiors than its optimal path
   // needs, and needlessly fine on narrow ones).
   StopLookahead();
-  coarseReady_ = false;
   BoundLattice& lattice = *lattice_;
   lattice.SetPlane(plane);
   const double side = std::max(static_cast<double>(xTo) - xFrom, static_cast<double>(yTo) - yFrom);
@@ -586,9 +585,13 @@ bool FastAligner::ResolveAtPoint(const PointScores& scores, double cellLimit) {
   return resolved;
 }
 
+bool FastAligner::OverRegion(const PointScores& scores) const {
+  return lazyOn_ && regionExpected_ && !schedule_.items.empty() && InteriorBounds::Usable(scores);
+}
+
 void FastAligner::Compute(const PointScores& scores, AlignedRows& rows) {
   cells_ = 0.0;
-  const bool overRegion = lazyOn_ && regionExpected_ && !schedule_.items.empty() && InteriorBounds::Usable(scores);
+  const bool overRegion = OverRegion(scores);
   // Scores off the plane that are not the lattice's drop its nodes, which
   // the thread computing ahead may be reading.
   if (ahead_ && !lattice_->Anchored(scores)) StopLookahead();
@@ -606,7 +609,7 @@ void FastAligner::Compute(const PointScores& scores, AlignedRows& rows) {
     ~Idle() { ahead.Focus(at, false); }
   } idle{*ahead_, scores};
   ahead_->Focus(scores, true);
-  if (!coarseReady_) EnsureCoarseNodes(scores);
+  EnsureCoarseNodes(scores);
   const bool took = ahead_->Take(scores, rows, cancel_, [&] {
     // A node the next points near this one are likely to need.
     BoundLattice& lattice = *lattice_;
@@ -633,7 +636,7 @@ void FastAligner::ComputeHere(const PointScores& scores, AlignedRows& rows) {
   resolvedLazily_ = true;
   lastScores_ = scores;
   Prepare(scores);
-  if (lazyOn_ && regionExpected_ && !schedule_.items.empty() && InteriorBounds::Usable(scores)) {
+  if (OverRegion(scores)) {
     BoundFromLattice(scores);
     if (ResolveLazily()) {
       Align(Interval{0, first.length - 1, 0, second.length - 1}, rows, false);

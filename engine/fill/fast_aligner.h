@@ -72,10 +72,14 @@ class FastAligner {
  private:
   void ComputeHere(const PointScores& scores, AlignedRows& rows);
   // The thread computing ahead: started at the first Compute over a region
-  // where it pays (null: none); stopped whenever what it copied changes.
+  // (OverRegion) where it pays (null: none); stopped whenever what it copied
+  // changes.
   void StartLookahead();
   void StopLookahead();
   void EnsureCoarseNodes(const PointScores& scores);
+  // Whether a Compute at the point takes its bounds from the lattice (lazy
+  // interiors over an expected region, scores the bounds hold for).
+  bool OverRegion(const PointScores& scores) const;
   // The threads set, or chosen (SetThreadCount's 0).
   int Threads() const;
   void Prepare(const PointScores& scores);
@@ -172,7 +176,6 @@ class FastAligner {
   std::shared_ptr<BoundLattice> lattice_;
   std::unique_ptr<Lookahead> ahead_;
   bool aheadTried_ = false;
-  bool coarseReady_ = false;  // every coarsest node of the region computed
   bool earlyTracing_ = true;  // off while filling at lattice nodes
   std::vector<uint8_t> exact_;  // by entry: pairScores_ holds the exact score, else a bound
   double cells_ = 0.0;
